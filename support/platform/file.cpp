@@ -1,0 +1,97 @@
+#include "support/platform/file.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/platform/system_error.h"
+
+namespace zolpren {
+namespace {
+
+/// Calls `step(bytes done)` until `total` bytes are transferred or a step transfers none.
+template <typename Step>
+std::optional<size_t> transfer(size_t total, Step step) {
+  size_t done = 0;
+  while (done < total) {
+    const ssize_t count = retryOnInterrupt([&] { return step(done); });
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    done += static_cast<size_t>(count);
+  }
+  return done;
+}
+
+}  // namespace
+
+File& File::operator=(File&& other) noexcept {
+  const File previous(std::exchange(descriptor_, other.release()));
+  return *this;
+}
+
+File::~File() {
+  if (!isOpen()) return;
+  const int reason = errno;  // Cleaning up after a failure must not hide its cause.
+  ::close(descriptor_);
+  errno = reason;
+}
+
+File File::open(const PlainString& path, int flags, mode_t mode) {
+  return File(retryOnInterrupt([&] { return ::open(path.c_str(), flags | O_CLOEXEC, mode); }));
+}
+
+bool File::close() { return !isOpen() || ::close(release()) == 0 || errno == EINTR; }
+
+std::optional<size_t> File::read(std::span<std::byte> out) const {
+  return transfer(out.size(), [&](size_t done) {
+    return ::read(descriptor_, out.data() + done, out.size() - done);
+  });
+}
+
+std::optional<size_t> File::readAt(uint64_t offset, std::span<std::byte> out) const {
+  return transfer(out.size(), [&](size_t done) {
+    return ::pread(descriptor_, out.data() + done, out.size() - done,
+                   static_cast<off_t>(offset + done));
+  });
+}
+
+bool File::write(std::span<const std::byte> data) const {
+  const auto step = [&](size_t done) {
+    return ::write(descriptor_, data.data() + done, data.size() - done);
+  };
+  return transfer(data.size(), step) == data.size();
+}
+
+bool File::writeAt(uint64_t offset, std::span<const std::byte> data) const {
+  const auto step = [&](size_t done) {
+    return ::pwrite(descriptor_, data.data() + done, data.size() - done,
+                    static_cast<off_t>(offset + done));
+  };
+  return transfer(data.size(), step) == data.size();
+}
+
+std::optional<uint64_t> File::size() const {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
+}
+
+bool File::isRegular() const {
+  struct stat status {};
+  return ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+int flockEmulation(int descriptor, FileLockOperation operation) {
+  const auto apply = [descriptor](int request) {
+    return retryOnInterrupt([&] { return ::flock(descriptor, request); });
+  };
+  switch (operation) {
+    case FileLockOperation::shared: return apply(LOCK_SH);
+    case FileLockOperation::exclusive: return apply(LOCK_EX);
+    case FileLockOperation::unlock: return apply(LOCK_UN);
+  }
+  errno = EINVAL;
+  return -1;
+}
+
+}  // namespace zolpren

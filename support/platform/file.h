@@ -1,0 +1,60 @@
+#pragma once
+
+#include <fcntl.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "support/base/plain_string.h"
+
+namespace zolpren {
+
+/// An owned file descriptor. Calls continue after a signal or a short transfer; one that fails
+/// leaves the reason in `errno`.
+class File {
+ public:
+  File() = default;
+  /// Takes ownership; a negative descriptor gives a closed file.
+  explicit File(int descriptor) : descriptor_(descriptor) {}
+  File(File&& other) noexcept : descriptor_(other.release()) {}
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  /// `flags` are those of open(2); close-on-exec is always added. On failure the file is closed.
+  static File open(const PlainString& path, int flags, mode_t mode = 0666);
+
+  bool isOpen() const { return descriptor_ >= 0; }
+  int descriptor() const { return descriptor_; }
+  /// Hands the descriptor to the caller.
+  int release() { return std::exchange(descriptor_, -1); }
+  /// A writer calls this, because some file systems report a full disk only here.
+  [[nodiscard]] bool close();
+
+  /// Fill `out` unless the file ends first, and return how many bytes arrived.
+  std::optional<size_t> read(std::span<std::byte> out) const;
+  std::optional<size_t> readAt(uint64_t offset, std::span<std::byte> out) const;
+
+  /// Write everything, or fail.
+  [[nodiscard]] bool write(std::span<const std::byte> data) const;
+  [[nodiscard]] bool writeAt(uint64_t offset, std::span<const std::byte> data) const;
+
+  std::optional<uint64_t> size() const;
+  /// False for a directory, a device or a pipe.
+  bool isRegular() const;
+
+ private:
+  int descriptor_ = -1;
+};
+
+/// The operations of `flockEmulation`.
+enum class FileLockOperation : int { shared = 1, exclusive = 2, unlock = 8 };
+
+/// Locks or unlocks a whole file against other processes, waiting for as long as it takes. The
+/// lock belongs to the open file, so a second descriptor in the same process waits too. Returns 0,
+/// or -1 on failure or for another operation.
+int flockEmulation(int descriptor, FileLockOperation operation);
+
+}  // namespace zolpren

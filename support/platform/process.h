@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "support/base/plain_string.h"
+
+namespace zolpren {
+
+uint32_t currentProcessId();
+
+/// The number under which a child finds `SpawnOptions::inherited`.
+inline constexpr int kInheritedDescriptor = 3;
+
+struct SpawnOptions {
+  /// The child gets a process session of its own and the null device for its standard streams, so
+  /// that it outlives the terminal and holds none of the caller's pipes.
+  bool detached = false;
+  /// Becomes the child's standard input.
+  int standardInput = -1;
+  /// The only descriptor beyond the standard streams that the child gets.
+  int inherited = -1;
+};
+
+/// Starts `arguments[0]`, searched in PATH when it has no separator, with exactly these arguments:
+/// no shell sees them. Returns the child's process id without waiting for it, or nothing, with the
+/// reason in `errno`.
+std::optional<int> spawnProcess(std::span<const PlainString> arguments,
+                                const SpawnOptions& options = {});
+
+/// Collects those children of `spawnProcess` that have ended, so that they do not linger as
+/// zombies, and returns how many still run. Every start does this too.
+size_t reapFinishedChildren();
+
+}  // namespace zolpren
