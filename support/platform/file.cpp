@@ -70,6 +70,8 @@ bool File::writeAt(uint64_t offset, std::span<const std::byte> data) const {
   return transfer(data.size(), step) == data.size();
 }
 
+bool File::sync() const { return ::fsync(descriptor_) == 0; }
+
 std::optional<uint64_t> File::size() const {
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0) return std::nullopt;
@@ -79,6 +81,11 @@ std::optional<uint64_t> File::size() const {
 bool File::isRegular() const {
   struct stat status {};
   return ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool File::isDirectory() const {
+  struct stat status {};
+  return ::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 int flockEmulation(int descriptor, FileLockOperation operation) {

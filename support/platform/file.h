@@ -40,10 +40,13 @@ class File {
   /// Write everything, or fail.
   [[nodiscard]] bool write(std::span<const std::byte> data) const;
   [[nodiscard]] bool writeAt(uint64_t offset, std::span<const std::byte> data) const;
+  /// Waits until the disk has what was written.
+  [[nodiscard]] bool sync() const;
 
   std::optional<uint64_t> size() const;
   /// False for a directory, a device or a pipe.
   bool isRegular() const;
+  bool isDirectory() const;
 
  private:
   int descriptor_ = -1;
