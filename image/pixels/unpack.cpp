@@ -1,0 +1,132 @@
+#include "image/pixels/unpack.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zolpren {
+namespace {
+
+/// Unpacks into the unsigned type of the samples' width; the sign is a matter of bit patterns.
+template <typename Word, typename Sample>
+class Unpacker {
+ public:
+  Unpacker(std::span<const Word> words, BitLayout layout)
+      : words_(words),
+        cellBits_(layout.bitsAllocated),
+        storedBits_(layout.bitsStored),
+        shift_(layout.highBit + 1U - layout.bitsStored),
+        mask_(static_cast<Sample>(maxValueOfBits(storedBits_))),
+        signBit_(static_cast<Sample>(layout.isSigned ? 1U << (storedBits_ - 1) : 0)) {}
+
+  void unpackInto(std::span<Sample> samples) const {
+    if (cellBits_ == storedBits_ && cellBits_ == kSampleBits) {
+      copyCells(samples);
+    } else if (cellBits_ == kWordBits) {
+      unpackOnePerWord(samples);
+    } else if (kWordBits % cellBits_ == 0) {
+      unpackSeveralPerWord(samples);
+    } else {
+      unpackBitStream(samples);
+    }
+  }
+
+ private:
+  static constexpr uint32_t kWordBits = 8 * sizeof(Word);
+  static constexpr uint32_t kSampleBits = 8 * sizeof(Sample);
+
+  /// HighBit is ignored where the stored bits fill their cell and the cells fit the words.
+  bool fillsAlignedCell() const {
+    return cellBits_ == storedBits_ && (cellBits_ % kWordBits == 0 || cellBits_ == kSampleBits);
+  }
+
+  bool usesShift() const { return shift_ != 0 && !fillsAlignedCell(); }
+
+  /// Masks the stored bits and spreads their sign bit, if they have one, over the bits above.
+  Sample extend(Sample bits) const {
+    return static_cast<Sample>(((bits & mask_) ^ signBit_) - signBit_);
+  }
+
+  /// On a little-endian machine such cells already are the samples.
+  void copyCells(std::span<Sample> samples) const {
+    static_assert(std::endian::native == std::endian::little);
+    samples.back() = 0;
+    std::memcpy(samples.data(), words_.data(), words_.size_bytes());
+  }
+
+  void unpackOnePerWord(std::span<Sample> samples) const {
+    if (shift_ >= kWordBits) {
+      std::ranges::fill(samples, Sample{0});
+      return;
+    }
+    // The copy tells the compiler that writing samples cannot change the masks.
+    std::ranges::transform(words_, samples.begin(), [self = *this](Word word) {
+      return self.extend(static_cast<Sample>(word >> (self.shift_ % kWordBits)));
+    });
+  }
+
+  void unpackSeveralPerWord(std::span<Sample> samples) const {
+    const uint32_t samplesPerWord = kWordBits / cellBits_;
+    const uint32_t shift = std::min(shift_, kWordBits);
+    auto out = samples.begin();
+    for (const Word word : words_) {
+      uint32_t bits = uint32_t{word} >> shift;
+      for (uint32_t i = 0; i < samplesPerWord; ++i) {
+        *out++ = extend(static_cast<Sample>(bits));
+        bits >>= cellBits_;
+      }
+    }
+  }
+
+  /// Cells that cross word boundaries. Bit 0 of the first word is the first bit of the stream.
+  void unpackBitStream(std::span<Sample> samples) const {
+    const std::span<const std::byte> bytes = std::as_bytes(words_);
+    // Whole words that are missing from a cell are zeros; a packed sample counts only when whole.
+    const bool keepsPartialSample = fillsAlignedCell();
+    uint64_t position = usesShift() ? shift_ : 0;
+    for (Sample& sample : samples) {
+      const size_t firstByte = position / 8;
+      uint64_t window = 0;
+      if (firstByte + sizeof(window) <= bytes.size()) {
+        std::memcpy(&window, &bytes[firstByte], sizeof(window));
+      } else if (keepsPartialSample || position + storedBits_ <= 8 * bytes.size()) {
+        std::memcpy(&window, &bytes[firstByte], bytes.size() - firstByte);
+      }
+      sample = extend(static_cast<Sample>(window >> (position % 8)));
+      position += cellBits_;
+    }
+  }
+
+  std::span<const Word> words_;
+  uint32_t cellBits_;
+  uint32_t storedBits_;
+  uint32_t shift_;
+  Sample mask_;
+  Sample signBit_;
+};
+
+template <typename Word>
+SampleBuffer unpack(std::span<const Word> words, BitLayout layout, uint32_t sampleBits) {
+  if (!layout.isConsistent() || sampleBits > 16 * sizeof(Word)) {
+    return {};
+  }
+  const uint64_t count = (8 * words.size_bytes() + layout.bitsAllocated - 1) / layout.bitsAllocated;
+  SampleBuffer samples(representationForBits(sampleBits, layout.isSigned), count);
+  if (samples) {
+    visitSampleWidth(samples.representation(), [&]<typename Sample>(DiRepresentationTag<Sample>) {
+      Unpacker<Word, Sample>(words, layout).unpackInto(samples.view<Sample>());
+    });
+  }
+  return samples;
+}
+
+}  // namespace
+
+SampleBuffer unpackSamples(std::span<const uint8_t> bytes, BitLayout layout) {
+  return unpack(bytes, layout, layout.bitsAllocated);
+}
+
+SampleBuffer unpackSamples(std::span<const uint16_t> words, BitLayout layout) {
+  return unpack(words, layout, layout.bitsStored);
+}
+
+}  // namespace zolpren

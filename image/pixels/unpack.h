@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "image/base/sample_buffer.h"
+
+namespace zolpren {
+
+/// Where a sample lies in its cell of stored pixel data (PS3.5 8.1.1).
+struct BitLayout {
+  uint16_t bitsAllocated = 0;
+  uint16_t bitsStored = 0;
+  uint16_t highBit = 0;
+  bool isSigned = false;
+
+  /// A high bit beyond the cell is tolerated.
+  bool isConsistent() const {
+    return bitsStored >= 1 && bitsAllocated >= bitsStored && bitsStored <= highBit + 1;
+  }
+};
+
+/// Turn stored bytes (OB, at most 16 bits allocated) or words (OW, at most 32 bits stored) into
+/// one sample per cell. A last cell that is cut short counts too; what it lacks reads as 0.
+/// There is no array when the layout is impossible or memory runs out.
+SampleBuffer unpackSamples(std::span<const uint8_t> bytes, BitLayout layout);
+SampleBuffer unpackSamples(std::span<const uint16_t> words, BitLayout layout);
+
+}  // namespace zolpren
