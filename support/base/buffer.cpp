@@ -66,6 +66,11 @@ StatusCondition Buffer::reserve(size_t capacity) {
   return StatusNormal;
 }
 
-void Buffer::zero() { std::fill_n(data_, size_, std::byte{0}); }
+void Buffer::zero() {
+  // Pages that were given back read as zeros, and take no memory until they are written.
+  const size_t wholePages = size_ / kHugePage * kHugePage;
+  const bool dropped = wholePages > 0 && ::madvise(data_, wholePages, MADV_DONTNEED) == 0;
+  std::fill(data_ + (dropped ? wholePages : 0), data_ + size_, std::byte{0});
+}
 
 }  // namespace zolpren
