@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "support/base/plain_string.h"
+
+/// Names in the file system. A call that fails leaves the reason in `errno`.
+namespace zolpren {
+
+enum class PathKind : uint8_t { missing, inaccessible, directory, file };
+
+/// Follows links. Whatever exists and is no directory counts as a file.
+PathKind pathKind(const PlainString& path);
+bool isSymbolicLink(const PlainString& path);
+bool mayRead(const PlainString& path);
+bool mayWrite(const PlainString& path);
+
+/// The absolute path of an existing name, without links, "." or "..".
+std::optional<PlainString> canonicalPath(const PlainString& path);
+
+/// The names in `directory` ("" is the current one) that match `pattern`, sorted, without "." and
+/// "..". Only "*" and "?" are special, and "*.*" matches every name.
+std::vector<PlainString> listDirectory(const PlainString& directory,
+                                       std::string_view pattern = "*");
+
+bool removeFile(const PlainString& path);
+/// Fails with EEXIST rather than replace a file.
+[[nodiscard]] bool renameWithoutReplacing(const PlainString& from, const PlainString& to);
+
+}  // namespace zolpren
