@@ -1,0 +1,37 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+namespace zolpren {
+
+class DcmNode;
+
+/// The path that a search or a walk leaves: the node reached on top, its containers below. The
+/// nodes are borrowed and must outlive the use of the stack.
+class DcmNodeStack {
+ public:
+  /// Returns `node`; null is not pushed.
+  DcmNode* pushNode(DcmNode* node);
+
+  /// Null when the stack is empty.
+  DcmNode* popNode();
+  DcmNode* topNode() const { return nodeAt(0); }
+
+  /// The node `distance` places below the top; null past the bottom.
+  DcmNode* nodeAt(uint32_t distance) const;
+
+  uint32_t depth() const { return static_cast<uint32_t>(nodes_.size()); }
+  bool isEmpty() const { return nodes_.empty(); }
+  void removeAll() { nodes_.clear(); }
+
+  /// Stacks compare by the identities of their nodes, from the top.
+  bool operator==(const DcmNodeStack& other) const = default;
+  std::strong_ordering operator<=>(const DcmNodeStack& other) const;
+
+ private:
+  std::vector<DcmNode*> nodes_;
+};
+
+}  // namespace zolpren
