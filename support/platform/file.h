@@ -28,6 +28,8 @@ class File {
 
   bool isOpen() const { return descriptor_ >= 0; }
   int descriptor() const { return descriptor_; }
+  /// A second descriptor for the same open file; closed on failure.
+  File duplicate() const { return File(::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0)); }
   /// Hands the descriptor to the caller.
   int release() { return std::exchange(descriptor_, -1); }
   /// A writer calls this, because some file systems report a full disk only here.
