@@ -1,0 +1,136 @@
+#include "data/tree/node.h"
+
+#include <utility>
+
+#include "data/tree/coding.h"
+#include "data/tree/node_stack.h"
+
+namespace zolpren {
+namespace {
+
+/// The longest even value that a 16-bit length field can announce.
+constexpr uint32_t kMaxShortLength = 0xFFFE;
+
+/// Leaves the container on top of `stack`, and as many more as it takes to find one that has a
+/// successor.
+StatusCondition stepToNextSibling(DcmNodeStack& stack) {
+  while (const DcmNode* finished = stack.popNode()) {
+    if (finished->isLeafNode()) return DcmCondIllegalCall;
+    if (!stack.isEmpty() && stack.pushNode(stack.topNode()->childAfter(finished)) != nullptr) {
+      return StatusNormal;
+    }
+  }
+  return DcmCondTagNotFound;
+}
+
+}  // namespace
+
+DcmNode::DcmNode(DcmTagDescriptor tag, uint32_t length) : tag_(std::move(tag)), length_(length) {}
+
+DcmNode::~DcmNode() = default;
+
+StatusCondition DcmNode::record(StatusCondition condition) const {
+  error_ = condition;
+  return condition;
+}
+
+void DcmNode::setError(StatusCondition condition) const { error_ = std::move(condition); }
+
+StatusCondition DcmNode::changeVR(DcmVRKind /*vr*/) { return DcmCondIllegalCall; }
+
+bool DcmNode::mayBeSigned() const { return tag_.mayBeSigned(); }
+
+bool DcmNode::hasUnknownVR() const { return tag_.hasUnknownVR(); }
+
+StatusCondition DcmNode::emitXml(std::ostream& /*out*/, DcmXmlFlags /*flags*/) const {
+  return DcmCondIllegalCall;
+}
+
+void DcmNode::resetTransfer() { transferState_ = transferInitial; }
+
+void DcmNode::finishTransfer() { transferState_ = transferNotInitialised; }
+
+StatusCondition DcmNode::checkTransfer(const DcmReadStream& stream) const {
+  if (transferState_ == transferNotInitialised) return DcmCondIllegalCall;
+  return stream.condition();
+}
+
+StatusCondition DcmNode::checkTransfer(const DcmWriteStream& stream) const {
+  if (transferState_ == transferNotInitialised) return DcmCondIllegalCall;
+  return stream.condition();
+}
+
+StatusCondition DcmNode::writeAs(DcmWriteForm form, DcmWriteStream& stream, DcmXferSyntax xfer,
+                                 DcmEncodingType encoding) {
+  return form == DcmWriteForm::stored ? write(stream, xfer, encoding)
+                                      : writeForSignature(stream, xfer, encoding);
+}
+
+DcmNode* DcmNode::childAfter(const DcmNode* /*child*/) const { return nullptr; }
+
+StatusCondition DcmNode::stepNext(DcmNodeStack& stack, bool intoSub) {
+  if (isLeafNode()) return DcmCondTagNotFound;
+  if (stack.isEmpty()) {
+    stack.pushNode(this);
+  }
+
+  DcmNode* next = nullptr;
+  if (intoSub && !stack.topNode()->isLeafNode()) {
+    next = stack.topNode()->childAfter(nullptr);
+  } else if (const DcmNode* current = stack.popNode(); !stack.isEmpty()) {
+    next = stack.topNode()->childAfter(current);
+  }
+
+  if (stack.pushNode(next) != nullptr) return record(StatusNormal);
+  return record(intoSub ? stepToNextSibling(stack) : DcmCondSequenceEnd);
+}
+
+StatusCondition DcmNode::findTag(DcmTagId /*id*/, DcmNodeStack& /*stack*/, DcmSearchMode /*mode*/,
+                                 bool /*intoSub*/) const {
+  return DcmCondTagNotFound;
+}
+
+StatusCondition DcmNode::collectErrors(DcmNodeStack& stack) {
+  if (error_.bad()) {
+    stack.pushNode(this);
+  }
+  return error_;
+}
+
+bool DcmNode::exceedsShortLength() const {
+  return length_ > kMaxShortLength && !DcmVRInfo(tag_.vr().encodableVR()).usesExtendedLength();
+}
+
+DcmVRInfo DcmNode::headerVR() const {
+  return (exceedsShortLength() ? DcmVRInfo(EVR_UN) : tag_.vr()).encodableVR();
+}
+
+uint32_t DcmNode::headerSize(DcmXferSyntax xfer) const {
+  return DcmTransferSyntaxInfo(xfer).headerSizeForVR(headerVR());
+}
+
+StatusCondition DcmNode::writeHeader(DcmWriteStream& stream, DcmXferSyntax xfer,
+                                     uint32_t& bytesWritten) const {
+  bytesWritten = 0;
+  RETURN_IF_BAD(stream.condition());
+
+  DcmHeaderBytes header(xfer);
+  header.addTag(tag_);
+  const bool explicitVR = DcmTransferSyntaxInfo(xfer).isExplicitVR();
+  const DcmVRInfo vr = headerVR();
+  if (explicitVR) {
+    header.addVR(vr);
+  }
+  if (explicitVR && !vr.usesExtendedLength()) {
+    header.addNumber(static_cast<uint16_t>(length_));
+  } else {
+    header.addNumber(length_);
+  }
+
+  const uint64_t start = stream.position();
+  StatusCondition result = header.writeTo(stream);
+  bytesWritten = static_cast<uint32_t>(stream.position() - start);
+  return result;
+}
+
+}  // namespace zolpren
