@@ -5,12 +5,10 @@
 #include <string_view>
 
 #include "support/base/plain_string.h"
+#include "support/log/log_level.h"
 #include "support/platform/locks.h"
 
 namespace zolpren {
-
-/// The greater, the more is written. As the level of a log, `none` suppresses everything.
-enum class LogLevel : int32_t { none = 0, error = 1, warning = 2, info = 3, debug = 4 };
 
 /// A log file of whole entries: a header with time, level and module, then the indented message.
 /// A file that cannot be opened or written leaves the stream failed.
