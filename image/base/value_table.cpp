@@ -4,7 +4,17 @@ namespace zolpren {
 
 template <typename Index, typename Entry>
 void lookUpSamples(std::span<const Index> in, const Entry* table, Entry* out) {
-#pragma GCC unroll 8
+  // Reading a group before writing any of it lets the compiler store the group at once.
+  constexpr size_t kGroupSize = 8;
+  for (; in.size() >= kGroupSize; in = in.subspan(kGroupSize)) {
+    Entry group[kGroupSize];
+    for (size_t i = 0; i < kGroupSize; ++i) {
+      group[i] = table[in[i]];
+    }
+    for (const Entry entry : group) {
+      *out++ = entry;
+    }
+  }
   for (const Index index : in) {
     *out++ = table[index];
   }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "image/geometry/flipper.h"
+#include "image/geometry/transpose.h"
 #include "image/pixels/sample_store.h"
 
 namespace zolpren {
@@ -13,48 +14,15 @@ constexpr int kRight = 90;
 constexpr int kTopDown = 180;
 constexpr int kLeft = 270;
 
-constexpr ptrdiff_t kTileSide = 64;
-
-/// Rows of a frame, walked downwards or, with a negative stride, upwards.
-template <typename T>
-struct Rows {
-  T* first;
-  ptrdiff_t stride;
-
-  T* operator[](ptrdiff_t row) const { return first + row * stride; }
-};
-
-/// Walking down a column of a large frame misses the cache at every sample, so each tile is first
-/// copied to where its rows lie next to each other.
-template <typename T>
-void transpose(Rows<const T> in, Rows<T> out, ptrdiff_t columns, ptrdiff_t rows) {
-  T tile[kTileSide][kTileSide];
-  for (ptrdiff_t left = 0; left < columns; left += kTileSide) {
-    const ptrdiff_t width = std::min(kTileSide, columns - left);
-    for (ptrdiff_t top = 0; top < rows; top += kTileSide) {
-      const ptrdiff_t height = std::min(kTileSide, rows - top);
-      for (ptrdiff_t y = 0; y < height; ++y) {
-        std::copy_n(in[top + y] + left, width, tile[y]);
-      }
-      for (ptrdiff_t x = 0; x < width; ++x) {
-        T* target = out[left + x] + top;
-        for (ptrdiff_t y = 0; y < height; ++y) {
-          target[y] = tile[y][x];
-        }
-      }
-    }
-  }
-}
-
 /// A quarter turn is a transposition that reads (clockwise) or writes its rows bottom up.
 template <typename T>
 void turnFrame(const T* in, T* out, FrameSize size, bool clockwise) {
   const ptrdiff_t columns = size.columns;
   const ptrdiff_t rows = size.rows;
   if (clockwise) {
-    transpose<T>({in + (rows - 1) * columns, -columns}, {out, rows}, columns, rows);
+    Transposer<T>::transpose({in + (rows - 1) * columns, -columns}, {out, rows}, columns, rows);
   } else {
-    transpose<T>({in, columns}, {out + (columns - 1) * rows, -rows}, columns, rows);
+    Transposer<T>::transpose({in, columns}, {out + (columns - 1) * rows, -rows}, columns, rows);
   }
 }
 

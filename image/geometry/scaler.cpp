@@ -69,13 +69,27 @@ void gatherRow(const T* in, T* out, std::span<const uint16_t> columns) {
   }
 }
 
-/// The commonest enlargement for print, and one that is vectorised.
-template <typename T>
-void doubleRow(const T* in, T* out, size_t count) {
+template <size_t Factor, typename T>
+void repeatRow(const T* in, T* out, size_t count) {
   for (size_t x = 0; x < count; ++x) {
     const T sample = in[x];
-    out[2 * x] = sample;
-    out[2 * x + 1] = sample;
+    for (size_t copy = 0; copy < Factor; ++copy) {
+      *out++ = sample;
+    }
+  }
+}
+
+/// Print enlarges by small whole factors, which need no map and are vectorised.
+template <typename T>
+void scaleRow(const T* in, size_t count, T* out, std::span<const uint16_t> columns) {
+  if (columns.size() == 2 * count) {
+    repeatRow<2>(in, out, count);
+  } else if (columns.size() == 3 * count) {
+    repeatRow<3>(in, out, count);
+  } else if (columns.size() == 4 * count) {
+    repeatRow<4>(in, out, count);
+  } else {
+    gatherRow(in, out, columns);
   }
 }
 
@@ -202,7 +216,6 @@ void DiScaler::scaleByTables(const SampleBuffer& source, SampleBuffer& destinati
 void DiScaler::gather(const SampleBuffer& source, SampleBuffer& destination,
                       std::span<const uint16_t> columns, std::span<const uint16_t> rows) const {
   const size_t width = columns.size();
-  const bool doublesWidth = width == 2 * size_t{sourceSize_.columns};
   visitSampleWidth(source.representation(), [&]<typename T>(DiRepresentationTag<T>) {
     T* out = destination.view<T>().data();
     for (size_t frame = 0; frame < frames_; ++frame) {
@@ -211,10 +224,8 @@ void DiScaler::gather(const SampleBuffer& source, SampleBuffer& destination,
         const T* in = origin + size_t{rows[y]} * imageSize_.columns;
         if (y > 0 && rows[y] == rows[y - 1]) {
           std::copy_n(out - width, width, out);
-        } else if (doublesWidth) {
-          doubleRow(in, out, sourceSize_.columns);
         } else {
-          gatherRow(in, out, columns);
+          scaleRow(in, sourceSize_.columns, out, columns);
         }
       }
     }

@@ -2,23 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zolpren {
+namespace {
+
+/// Unlike std::minmax_element, this loop is vectorised. The processor compares words faster when
+/// they are signed, so unsigned ones are shifted into that range.
+template <typename T>
+SampleRange scan(std::span<const T> values) {
+  constexpr bool kShifts = std::is_same_v<T, uint16_t>;
+  constexpr int64_t kShift = kShifts ? INT16_MIN : 0;
+  using Key = std::conditional_t<kShifts, int16_t, T>;
+  Key minimum = std::numeric_limits<Key>::max();
+  Key maximum = std::numeric_limits<Key>::min();
+  for (const T value : values) {
+    const auto key = static_cast<Key>(value + kShift);
+    minimum = std::min(minimum, key);
+    maximum = std::max(maximum, key);
+  }
+  return {minimum - kShift, maximum - kShift};
+}
+
+}  // namespace
 
 SampleRange scanRange(const SampleBuffer& samples, size_t start, size_t count) {
   if (count == 0) {
     return {};
   }
   return visitRepresentation(samples.representation(), [&]<typename T>(DiRepresentationTag<T>) {
-    const std::span<const T> values = samples.view<T>().subspan(start, count);
-    // Unlike std::minmax_element, this loop is vectorised.
-    T minimum = values.front();
-    T maximum = values.front();
-    for (const T value : values) {
-      minimum = std::min(minimum, value);
-      maximum = std::max(maximum, value);
-    }
-    return SampleRange{minimum, maximum};
+    return scan(samples.view<T>().subspan(start, count));
   });
 }
 

@@ -1,0 +1,59 @@
+#include "image/pixels/raw_pixel_reader.h"
+
+#include <algorithm>
+
+#include "data/tree/element.h"
+
+namespace zolpren {
+namespace {
+
+/// A value that cannot be loaded leaves the span empty, and the reader without samples.
+SampleBuffer unpackElement(const DcmElement& element, BitLayout layout) {
+  if (element.tag().evr() == EVR_OB) {
+    std::span<const uint8_t> bytes;
+    element.getArrayU8(bytes).ignore();
+    return unpackSamples(bytes, layout);
+  }
+  std::span<const uint16_t> words;
+  element.getArrayU16(words).ignore();
+  return unpackSamples(words, layout);
+}
+
+}  // namespace
+
+DiRawPixelBase::DiRawPixelBase(SampleBuffer samples, uint32_t bitsStored, uint32_t start,
+                               uint32_t count)
+    : samples_(std::move(samples)),
+      representation_(samples_.representation()),
+      bitsStored_(bitsStored),
+      storedCount_(samples_.count()),
+      start_(start),
+      requestedCount_(count),
+      count_(storedCount_ - std::min(start, storedCount_)) {
+  if (count != 0) {
+    count_ = std::min(count_, count);
+  }
+}
+
+double DiRawPixelBase::absMinimum() const {
+  return isSigned(representation_) ? -absMaximum() - 1 : 0;
+}
+
+double DiRawPixelBase::absMaximum() const {
+  return maxValueOfBits(isSigned(representation_) ? bitsStored_ - 1 : bitsStored_);
+}
+
+bool DiRawPixelBase::determineValueRange() {
+  if (!samples_) {
+    return false;
+  }
+  storedRange_ = scanRange(samples_, 0, storedCount_);
+  selectedRange_ = count_ < storedCount_ ? scanRange(samples_, start_, count_) : storedRange_;
+  return true;
+}
+
+DiRawPixelReader::DiRawPixelReader(const DcmElement& element, BitLayout layout, uint32_t start,
+                                   uint32_t count)
+    : DiRawPixelBase(unpackElement(element, layout), layout.bitsStored, start, count) {}
+
+}  // namespace zolpren
