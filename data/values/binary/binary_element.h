@@ -66,14 +66,6 @@ class DcmBinaryElement : public DcmElement {
  protected:
   bool holdsWords() const { return tag().evr() == EVR_OW || tag().evr() == EVR_lt; }
 
-  /// The value in the local byte order as whole units of `T`, whatever the VR.
-  template <typename T>
-  StatusCondition viewValue(std::span<const T>& values) const {
-    const auto* first = reinterpret_cast<const T*>(valueInByteOrder());
-    values = {first, first != nullptr ? length() / sizeof(T) : 0};
-    return errorCondition();
-  }
-
   /// The attribute that tells how the XML form shows the value, and the value in that form.
   static std::string_view xmlBinaryAttribute(DcmXmlFlags flags);
   void emitXmlValue(std::ostream& out, DcmXmlFlags flags) const;
@@ -83,11 +75,9 @@ class DcmBinaryElement : public DcmElement {
  private:
   size_t unitSize() const { return holdsWords() ? sizeof(uint16_t) : sizeof(uint8_t); }
 
-  template <typename T>
-  StatusCondition valueAt(T& value, uint32_t position) const;
-
   /// The bytes of all whole units, in the local byte order.
   StatusCondition viewUnits(std::span<const std::byte>& bytes) const;
+  bool writeRawFile(const PlainString& name) const;
 };
 
 }  // namespace zolpren

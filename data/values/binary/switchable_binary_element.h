@@ -40,8 +40,6 @@ class DcmSwitchableBinaryElement : public DcmBinaryElement {
 
   StatusCondition write(DcmWriteStream& stream, DcmXferSyntax xfer,
                         DcmEncodingType encoding = lengthUndefined) override;
-  StatusCondition writeForSignature(DcmWriteStream& stream, DcmXferSyntax xfer,
-                                    DcmEncodingType encoding = lengthUndefined) override;
 
  private:
   StatusCondition makeLittleEndian();

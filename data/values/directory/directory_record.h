@@ -131,8 +131,9 @@ class DcmDirectoryRecord : public DcmItem {
  private:
   struct FileReference;
 
-  StatusCondition readSOPandFileElements(std::string_view fileID, std::string_view sourceFile,
-                                         FileReference& reference) const;
+  StatusCondition locateFile(std::string_view fileID, std::string_view sourceFile,
+                             FileReference& reference) const;
+  StatusCondition readSOPandFileElements(FileReference& reference) const;
   StatusCondition setStructureElements();
   StatusCondition setReferenceElements(const FileReference& reference);
   StatusCondition copyUIDsFrom(const FileReference& reference);

@@ -110,6 +110,7 @@ class DcmPixelDataElement : public DcmSwitchableBinaryElement {
   /// Null stands for the native form.
   void makeCurrent(Form* form);
   void keepOnly(Form* form);
+  void dropForm(const Form* form);
 
   void makeNativeTheOnlyForm();
   void dropNativeForm();
@@ -127,6 +128,8 @@ class DcmPixelDataElement : public DcmSwitchableBinaryElement {
   StatusCondition findFormToWrite(DcmXferSyntax xfer, Form*& form) const;
   void beginReadingForm(DcmXferSyntax xfer);
   StatusCondition followFragments(StatusCondition result);
+  StatusCondition writePixels(DcmWriteForm writeForm, DcmWriteStream& stream, DcmXferSyntax xfer,
+                              DcmEncodingType encoding);
 
   DcmRepresentationList forms_;
   DcmVRKind nativeVR_;

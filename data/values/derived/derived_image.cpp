@@ -1,0 +1,107 @@
+#include "data/values/derived/derived_image.h"
+
+#include <memory>
+#include <utility>
+
+#include "data/dict/tags.h"
+#include "data/tree/sequence.h"
+#include "data/uid/uid_generator.h"
+
+namespace zolpren {
+namespace {
+
+/// The UIDs that an object must have, and the root under which each is made.
+constexpr std::pair<DcmTagId, std::string_view> kGeneratedUIDs[] = {
+    {tag::SOPInstanceUID, uid::InstanceRoot},
+    {tag::StudyInstanceUID, uid::StudyRoot},
+    {tag::SeriesInstanceUID, uid::SeriesRoot},
+};
+
+/// The other attributes that a Secondary Capture object must have (PS3.3 A.8.1).
+constexpr std::pair<DcmTagId, const char*> kSecondaryCaptureDefaults[] = {
+    {tag::ConversionType, "WSD"},
+    {tag::Modality, "OT"},
+    {tag::PatientsName, ""},
+    {tag::PatientID, ""},
+    {tag::PatientsBirthDate, ""},
+    {tag::PatientsSex, ""},
+    {tag::PatientOrientation, ""},
+    {tag::StudyDate, ""},
+    {tag::StudyTime, ""},
+    {tag::ReferringPhysiciansName, ""},
+    {tag::StudyID, ""},
+    {tag::AccessionNumber, ""},
+    {tag::SeriesNumber, ""},
+    {tag::InstanceNumber, ""},
+};
+
+/// Replaces the sequence by one that holds only `item`.
+StatusCondition setOnlyItem(DcmItem& parent, DcmTagId sequenceId, std::unique_ptr<DcmItem> item) {
+  auto sequence = std::make_unique<DcmSequenceOfItems>(sequenceId);
+  RETURN_IF_BAD(sequence->appendItem(std::move(item)));
+  return parent.insert(std::move(sequence), true);
+}
+
+}  // namespace
+
+StatusCondition addStringIfAbsent(DcmItem* item, DcmTagId id, const char* text) {
+  if (item == nullptr) return DcmCondIllegalCall;
+  return item->containsTag(id) ? StatusNormal : item->setElementText(id, textOrEmpty(text));
+}
+
+StatusCondition makeSecondaryCapture(DcmItem* dataset) {
+  if (dataset == nullptr) return DcmCondIllegalCall;
+  RETURN_IF_BAD(dataset->setElementText(tag::SOPClassUID, uid::SecondaryCaptureImageStorage));
+  for (const auto& [id, root] : kGeneratedUIDs) {
+    RETURN_IF_BAD(addStringIfAbsent(dataset, id, createUniqueUID(root).c_str()));
+  }
+  for (const auto& [id, text] : kSecondaryCaptureDefaults) {
+    RETURN_IF_BAD(addStringIfAbsent(dataset, id, text));
+  }
+  return StatusNormal;
+}
+
+StatusCondition addCodeItem(DcmItem* item, DcmTagId sequenceId, const char* designator,
+                            const char* value, const char* meaning) {
+  if (!item || !designator || !value || !meaning) return DcmCondIllegalCall;
+  auto code = std::make_unique<DcmItem>();
+  RETURN_IF_BAD(code->setElementText(tag::CodingSchemeDesignator, designator));
+  RETURN_IF_BAD(code->setElementText(tag::CodeValue, value));
+  RETURN_IF_BAD(code->setElementText(tag::CodeMeaning, meaning));
+  return setOnlyItem(*item, sequenceId, std::move(code));
+}
+
+StatusCondition assignNewSOPInstance(DcmItem* dataset, const char* designator, const char* value,
+                                     const char* meaning) {
+  if (dataset == nullptr) return DcmCondIllegalCall;
+
+  const char* sopClass = nullptr;
+  const char* sopInstance = nullptr;
+  if (dataset->findRawText(tag::SOPClassUID, sopClass).good() &&
+      dataset->findRawText(tag::SOPInstanceUID, sopInstance).good()) {
+    auto source = std::make_unique<DcmItem>();
+    RETURN_IF_BAD(source->setElementText(tag::ReferencedSOPClassUID, textOrEmpty(sopClass)));
+    RETURN_IF_BAD(source->setElementText(tag::ReferencedSOPInstanceUID, textOrEmpty(sopInstance)));
+    if (designator && value && meaning) {
+      RETURN_IF_BAD(addCodeItem(source.get(), tag::PurposeOfReferenceCodeSequence, designator,
+                                value, meaning));
+    }
+    RETURN_IF_BAD(setOnlyItem(*dataset, tag::SourceImageSequence, std::move(source)));
+  }
+  return dataset->setElementText(tag::SOPInstanceUID, createUniqueUID());
+}
+
+StatusCondition setImageTypeDerived(DcmItem* dataset) {
+  if (dataset == nullptr) return DcmCondIllegalCall;
+
+  PlainString imageType = "DERIVED";
+  if (const DcmElement* old = dataset->find(tag::ImageType)) {
+    PlainString value;
+    for (uint32_t position = 1; old->getValueString(value, position).good(); ++position) {
+      imageType.append('\\').append(value);
+    }
+  }
+  return dataset->setElementText(tag::ImageType, imageType);
+}
+
+}  // namespace zolpren
