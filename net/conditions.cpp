@@ -1,0 +1,37 @@
+#include "net/conditions.h"
+
+#include "support/console/console.h"
+#include "support/text/format.h"
+#include "support/text/numbers.h"
+
+namespace zolpren {
+namespace {
+
+PlainString numberedText(const StatusCondition& condition) {
+  return formatText("%04x:%04x %s", toUnderlying(condition.module()), condition.code(),
+                    condition.text());
+}
+
+}  // namespace
+
+StatusCondition withDetail(const StatusCondition& kind, std::string_view detail) {
+  return StatusCondition::compose(kind, concat(kind.text(), ": ", detail));
+}
+
+StatusCondition DIMSE_makeCondition(StatusModule module, uint16_t code, Status status,
+                                    std::string_view message, const StatusCondition& cause) {
+  return StatusCondition::compose(module, code, status, concat(message, '\n', numberedText(cause)));
+}
+
+StatusCondition DIMSE_wrapCondition(const StatusCondition& condition,
+                                    const StatusCondition& cause) {
+  return DIMSE_makeCondition(condition.module(), condition.code(), condition.status(),
+                             condition.text(), cause);
+}
+
+void DIMSE_printCondition(const StatusCondition& condition, ConsoleStreams& console) {
+  writeLine(console.lockErrorStream(), numberedText(condition));
+  console.unlockErrorStream();
+}
+
+}  // namespace zolpren

@@ -1,0 +1,120 @@
+#include "net/transport/socket_connection.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "net/transport/socket.h"
+
+namespace zolpren {
+namespace {
+
+using Connections = std::span<DcmSocketConnection*>;
+
+/// Keeps the sum of two pieces within the 32-bit results.
+constexpr size_t kLargestTransfer = std::numeric_limits<int32_t>::max() / 2;
+
+iovec pieceOf(std::span<const std::byte> bytes) {
+  return {const_cast<std::byte*>(bytes.data()), std::min(bytes.size(), kLargestTransfer)};
+}
+
+bool selectBySocket(Connections connections, int32_t seconds) {
+  std::vector<pollfd> watched;
+  for (const DcmSocketConnection* connection : connections) {
+    watched.push_back({connection ? connection->socket() : kNoSocket, POLLIN, 0});
+  }
+  if (seconds < 0 || !waitForSockets(watched, Deadline(seconds))) return false;
+  for (size_t i = 0; i < connections.size(); ++i) {
+    if (!isReady(watched[i])) connections[i] = nullptr;
+  }
+  return true;
+}
+
+/// Only the first connection is waited for; the others are looked at.
+bool anyHasData(Connections connections, int32_t seconds) {
+  return std::ranges::any_of(connections, [&seconds](DcmSocketConnection* connection) {
+    return connection && connection->isDataAvailable(std::exchange(seconds, 0));
+  });
+}
+
+/// A secure connection may hold decrypted data while its socket is quiet, so each connection is
+/// asked in turn, about once a second.
+bool selectByAsking(Connections connections, int32_t seconds) {
+  constexpr int64_t kPassesWithoutLimit = 65535;
+  int64_t passes = int64_t{seconds} + 1;
+  if (passes < 0) passes = kPassesWithoutLimit;
+  for (int64_t pass = 0; pass < passes; ++pass) {
+    if (anyHasData(connections, pass == 0 ? 0 : 1)) break;
+  }
+
+  bool found = false;
+  for (DcmSocketConnection*& connection : connections) {
+    if (connection && connection->isDataAvailable(0)) {
+      found = true;
+    } else {
+      connection = nullptr;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+int32_t DcmSocketConnection::writeGathered(std::span<const std::byte> head,
+                                           std::span<const std::byte> /*body*/) {
+  return writeBytes(head);
+}
+
+void DcmSocketConnection::setReadDeadline(std::optional<Deadline> deadline) {
+  readDeadline_ = deadline;
+  missedReadDeadline_ = false;
+}
+
+int32_t DcmSocketConnection::receiveFromSocket(std::span<std::byte> buffer) {
+  const size_t count = std::min(buffer.size(), kLargestTransfer);
+  const int flags = readDeadline_ ? MSG_DONTWAIT : 0;
+  while (true) {
+    const ssize_t received = ::recv(socket_, buffer.data(), count, flags);
+    if (received >= 0 || errno != EAGAIN || !readDeadline_) return static_cast<int32_t>(received);
+
+    pollfd watched{socket_, POLLIN, 0};
+    if (!waitForSockets({&watched, 1}, *readDeadline_)) {
+      missedReadDeadline_ = true;
+      errno = EAGAIN;
+      return -1;
+    }
+  }
+}
+
+int32_t DcmSocketConnection::sendToSocket(std::span<const std::byte> bytes,
+                                          std::span<const std::byte> more) const {
+  std::array pieces{pieceOf(bytes), pieceOf(more)};
+  msghdr message{};
+  message.msg_iov = pieces.data();
+  message.msg_iovlen = bytes.size() > kLargestTransfer ? 1 : pieces.size();
+  return static_cast<int32_t>(::sendmsg(socket_, &message, MSG_NOSIGNAL));
+}
+
+bool DcmSocketConnection::selectReadable(Connections connections, int32_t seconds) {
+  const auto isPresent = [](const DcmSocketConnection* entry) { return entry != nullptr; };
+  const auto isSecure = [](const DcmSocketConnection* entry) {
+    return entry && !entry->isPlainConnection();
+  };
+  if (std::ranges::none_of(connections, isPresent)) return false;
+  return std::ranges::any_of(connections, isSecure) ? selectByAsking(connections, seconds)
+                                                    : selectBySocket(connections, seconds);
+}
+
+bool DcmSocketConnection::isSocketReadable(int32_t seconds) const {
+  return waitUntilReadable(socket_, seconds);
+}
+
+void DcmSocketConnection::closeSocket() { Socket(std::exchange(socket_, kNoSocket)).shutDown(); }
+
+}  // namespace zolpren

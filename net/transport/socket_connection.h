@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "net/transport/deadline.h"
+#include "support/base/plain_string.h"
+
+namespace zolpren {
+
+/// The result of a handshake.
+enum class TransportStatus : int32_t {
+  success = 0,
+  noSecureConnection = 1,
+  tlsError = 2,
+  illegalCall = 3,
+  unspecifiedError = 4,
+};
+
+/// One open connection: the only way in which the upper layer reads and writes. It is used by one
+/// thread at a time.
+///
+/// The destructor leaves the socket open; the owner calls `closeConnection` first, and nothing but
+/// the destructor afterwards. A derived class moves its bytes with `receiveFromSocket` and
+/// `sendToSocket`, which keep the read deadline and never raise SIGPIPE.
+class DcmSocketConnection {
+ public:
+  explicit DcmSocketConnection(int32_t socket) : socket_(socket) {}
+  DcmSocketConnection(const DcmSocketConnection&) = delete;
+  DcmSocketConnection& operator=(const DcmSocketConnection&) = delete;
+  virtual ~DcmSocketConnection() = default;
+
+  /// One of the two is called once, before anything is read or written.
+  virtual TransportStatus acceptHandshake() = 0;
+  virtual TransportStatus connectHandshake() = 0;
+
+  virtual TransportStatus renegotiateCiphers(std::optional<std::string_view> cipherSuites) = 0;
+
+  /// Returns the number of bytes read, 0 when the peer has closed the connection, or -1 with
+  /// `errno` set. A read that missed its deadline loses nothing and may be repeated.
+  virtual int32_t readBytes(std::span<std::byte> buffer) = 0;
+
+  /// Returns the number of bytes written, which may be fewer than given, or -1 with `errno` set.
+  virtual int32_t writeBytes(std::span<const std::byte> bytes) = 0;
+
+  /// Like `writeBytes` for a non-empty `head` followed by `body`. A connection that can send both
+  /// at once saves a packet; the default writes the head alone.
+  virtual int32_t writeGathered(std::span<const std::byte> head, std::span<const std::byte> body);
+
+  virtual void closeConnection() = 0;
+
+  /// The peer's certificate in DER form; both give 0 when there is none.
+  virtual uint32_t peerCertificateLength() const = 0;
+  virtual uint32_t copyPeerCertificate(std::span<std::byte> buffer) const = 0;
+
+  /// True when data, or the end of the stream, is there within `seconds`; 0 only looks, and a
+  /// negative time gives false. Data that the connection has already decrypted counts.
+  virtual bool isDataAvailable(int32_t seconds) = 0;
+
+  /// True when the state of the socket alone tells whether data is waiting.
+  virtual bool isPlainConnection() const = 0;
+
+  virtual void printParameters(std::ostream& out) const = 0;
+  virtual PlainString statusText(TransportStatus code) const = 0;
+
+  int32_t socket() const { return socket_; }
+
+  /// Bounds the reads and handshakes that follow; without a deadline they wait as long as it takes.
+  void setReadDeadline(std::optional<Deadline> deadline);
+
+  /// True when a read has run into the deadline that was set last.
+  bool missedReadDeadline() const { return missedReadDeadline_; }
+
+  /// One receive on the socket. At the read deadline the result is -1 with `errno` EAGAIN.
+  int32_t receiveFromSocket(std::span<std::byte> buffer);
+
+  /// One send on the socket of `bytes` followed by `more`. A closed peer gives -1 with EPIPE.
+  int32_t sendToSocket(std::span<const std::byte> bytes,
+                       std::span<const std::byte> more = {}) const;
+
+  /// Waits at most `seconds` until one of the connections has data. On success the entries without
+  /// data are set to null; null entries are passed over.
+  static bool selectReadable(std::span<DcmSocketConnection*> connections, int32_t seconds);
+
+ protected:
+  /// What `isDataAvailable` says of the bare socket.
+  bool isSocketReadable(int32_t seconds) const;
+
+  /// Shuts the socket down for sending and closes it. A second call does nothing.
+  void closeSocket();
+
+ private:
+  int32_t socket_;
+  std::optional<Deadline> readDeadline_;
+  bool missedReadDeadline_ = false;
+};
+
+}  // namespace zolpren
