@@ -22,9 +22,9 @@ template <typename T>
 SampleRange scanInsideOf(SampleRange extremes, std::span<const T> samples) {
   int64_t lowest = INT64_MAX;
   int64_t highest = INT64_MIN;
-  for (const int64_t value : samples) {
-    lowest = value > extremes.minimum ? std::min(lowest, value) : lowest;
-    highest = value < extremes.maximum ? std::max(highest, value) : highest;
+  for (const T value : samples) {
+    lowest = value > extremes.minimum ? std::min<int64_t>(lowest, value) : lowest;
+    highest = value < extremes.maximum ? std::max<int64_t>(highest, value) : highest;
   }
   return {lowest == INT64_MAX ? 0 : lowest, highest == INT64_MIN ? 0 : highest};
 }
@@ -45,7 +45,7 @@ std::optional<int64_t> countersInTail(Iterator first, Iterator last, uint32_t ta
 template <typename T>
 SampleRange cutTails(std::span<const T> samples, SampleRange range, std::span<uint32_t> counters,
                      uint32_t tail) {
-  for (const int64_t value : samples) {
+  for (const T value : samples) {
     if (value >= range.minimum && value <= range.maximum) {
       ++counters[static_cast<size_t>(value - range.minimum)];
     }
