@@ -5,6 +5,13 @@
 
 namespace zolpren {
 
+/// The angles by which a frame can be turned, in degrees clockwise.
+inline constexpr int kRightTurn = 90;
+inline constexpr int kHalfTurn = 180;
+inline constexpr int kLeftTurn = 270;
+
+constexpr bool isQuarterTurn(int degree) { return degree == kRightTurn || degree == kLeftTurn; }
+
 /// The extent of one frame. Frames lie one after another, row after row, left to right.
 struct FrameSize {
   uint16_t columns = 0;
@@ -14,6 +21,9 @@ struct FrameSize {
 
   /// The size after a quarter turn.
   constexpr FrameSize transposed() const { return {rows, columns}; }
+  constexpr FrameSize turnedBy(int degree) const {
+    return isQuarterTurn(degree) ? transposed() : *this;
+  }
 
   constexpr bool operator==(const FrameSize&) const = default;
 };

@@ -10,10 +10,6 @@
 namespace zolpren {
 namespace {
 
-constexpr int kRight = 90;
-constexpr int kTopDown = 180;
-constexpr int kLeft = 270;
-
 /// A quarter turn is a transposition that reads (clockwise) or writes its rows bottom up.
 template <typename T>
 void turnFrame(const T* in, T* out, FrameSize size, bool clockwise) {
@@ -31,9 +27,9 @@ void turnFrame(const T* in, T* out, FrameSize size, bool clockwise) {
 void DiRotator::rotatePlanes(const SampleBuffer& source, SampleBuffer& destination,
                              int degree) const {
   switch (degree) {
-    case kRight: return rotateRight(source, destination);
-    case kTopDown: return rotateTopDown(source, destination);
-    case kLeft: return rotateLeft(source, destination);
+    case kRightTurn: return rotateRight(source, destination);
+    case kHalfTurn: return rotateTopDown(source, destination);
+    case kLeftTurn: return rotateLeft(source, destination);
     default: return copyPlanes(source, destination);
   }
 }
@@ -42,10 +38,10 @@ bool DiRotator::rotateInPlace(DiSampleArray& store, int degree) const {
   if (!checkStore(store, sourceSize_, frames_, "rotate")) {
     return false;
   }
-  if (degree == kRight || degree == kLeft) {
-    return turnInPlace(store.samplesForWrite(), degree == kRight);
+  if (isQuarterTurn(degree)) {
+    return turnInPlace(store.samplesForWrite(), degree == kRightTurn);
   }
-  if (degree == kTopDown) {
+  if (degree == kHalfTurn) {
     rotateTopDown(store.samples(), store.samplesForWrite());
   }
   return true;
