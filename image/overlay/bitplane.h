@@ -1,0 +1,158 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "image/base/frame_size.h"
+#include "image/base/sample_buffer.h"
+#include "support/base/plain_string.h"
+
+namespace zolpren {
+
+class DcmElement;
+class DiSourceDocument;
+
+/// What a plane does to the rendered frame underneath it.
+enum class DiOverlayMode : int32_t {
+  /// As a setting: the mode that the plane was built with. As an answer: no such plane.
+  Default = 0,
+  /// Set bits take the foreground.
+  Graphic = 1,
+  /// Set bits take the foreground where the image is not above the threshold, and 1 elsewhere.
+  ThresholdFill = 2,
+  /// Set bits turn white on a dark image and black elsewhere.
+  ContrastMark = 3,
+  /// Clear bits take the foreground.
+  InvertedGraphic = 4,
+  /// Clear bits darken the image.
+  RegionOfInterest = 5,
+  /// Set bits take the shutter value.
+  BitmapShutter = 6,
+};
+
+/// A rectangle, counted from 0. Its corner may lie far outside the image.
+struct DiOverlayArea {
+  int64_t left = 0;
+  int64_t top = 0;
+  FrameSize size;
+
+  bool operator==(const DiOverlayArea&) const = default;
+};
+
+/// One overlay plane (PS3.3 C.9.2): a one-bit picture, where it lies and how it is drawn.
+///
+/// The bits are borrowed from an element, which must outlive the plane, or from the packed image of
+/// the plane's own set. A plane whose attributes or data are lacking is not valid.
+class DiOverlayBitplane {
+ public:
+  /// The plane of `group` in a dataset. Without OverlayData it lies in the unused bits of pixel
+  /// data that has `expectedBits` bits allocated.
+  DiOverlayBitplane(const DiSourceDocument& document, uint16_t group, uint16_t expectedBits);
+
+  /// A caller's plane of one frame; `left` and `top` count from 1. Only a shutter starts visible.
+  DiOverlayBitplane(uint16_t group, int32_t left, int32_t top, FrameSize size,
+                    const DcmElement& data, const DcmElement* label, const DcmElement* description,
+                    DiOverlayMode mode);
+
+  /// `source` with its bits in bit `bit` of the words of `packedImage`, whose frames have `size`.
+  DiOverlayBitplane(DiOverlayBitplane source, uint16_t bit, std::span<const uint16_t> packedImage,
+                    FrameSize size);
+
+  bool isValid() const { return valid_; }
+  bool isVisible() const { return visible_; }
+  /// Whether the bits are those of the image's PixelData.
+  bool isEmbedded() const { return embedded_; }
+  uint16_t group() const { return group_; }
+  const PlainString& label() const { return label_; }
+  const PlainString& description() const { return description_; }
+
+  /// The plane applies to `frames()` image frames from `frameOrigin()` on.
+  uint32_t frames() const { return frames_; }
+  uint32_t frameOrigin() const { return frameOrigin_; }
+
+  /// Where the plane is shown.
+  const DiOverlayArea& area() const { return area_; }
+  /// Where a whole frame of its data would lie: more than `area()` for the plane of a copy.
+  DiOverlayArea dataArea() const {
+    return {area_.left - startLeft_, area_.top - startTop_, dataSize_};
+  }
+
+  /// How far the plane reaches beyond a column or a row; 0 when it does not.
+  int64_t rightRelativeTo(int64_t column) const {
+    return std::max<int64_t>(area_.left + area_.size.columns - column, 0);
+  }
+  int64_t bottomRelativeTo(int64_t row) const {
+    return std::max<int64_t>(area_.top + area_.size.rows - row, 0);
+  }
+
+  DiOverlayMode mode() const { return mode_; }
+  /// Fractions of the output range.
+  double foreground() const { return foreground_; }
+  double threshold() const { return threshold_; }
+  /// A P-value.
+  uint16_t shutterValue() const { return shutterValue_; }
+
+  void setVisible(bool visible) { visible_ = visible; }
+  void place(int64_t left, int64_t top) { area_ = {left, top, area_.size}; }
+
+  /// Both levels are clamped into 0..1. The plane becomes visible.
+  void setDisplay(double foreground, double threshold, DiOverlayMode mode);
+
+  /// False unless the plane is a bitmap shutter, which then becomes visible.
+  bool setShutterValue(uint16_t pValue);
+
+  // The plane's share of a geometric copy, whose packed image it already reads. `image` is the
+  // size of the new image at the position where the old one began.
+
+  void scaleGeometry(double xFactor, double yFactor);
+  void flipGeometry(bool horizontal, bool vertical, const DiOverlayArea& image);
+  void rotateGeometry(int degree, const DiOverlayArea& image);
+
+  /// A picture of `area` in an image frame: set bits as `foreground`, all else as `background`.
+  /// With 1 bit it holds eight pixels a byte, lowest bit first; with up to 8 a byte and with up to
+  /// 16 a word for each. No array for other depths, an empty area or an invalid plane.
+  SampleBuffer render(uint32_t frame, const DiOverlayArea& area, int bits, uint16_t foreground,
+                      uint16_t background) const;
+
+  /// All frames in the form of OverlayData. Returns the number of bytes, which is even, or 0.
+  uint32_t packBits(SampleBuffer& buffer, uint32_t& width, uint32_t& height,
+                    uint32_t& frames) const;
+
+ private:
+  friend class DiOverlayReader;
+
+  bool readAttributes(const DiSourceDocument& document);
+  bool readOrigin(const DiSourceDocument& document);
+  void findData(const DiSourceDocument& document, uint16_t expectedBits);
+  void checkDataLength();
+
+  uint16_t group_;
+  PlainString label_;
+  PlainString description_;
+  uint32_t frames_ = 1;
+  uint16_t frameOrigin_ = 0;
+  DiOverlayArea area_;
+
+  std::span<const uint16_t> data_;
+  FrameSize dataSize_;
+  /// Where the shown area begins within a frame of the data.
+  int64_t startLeft_ = 0;
+  int64_t startTop_ = 0;
+  uint16_t bitsAllocated_ = 1;
+  uint16_t bitPosition_ = 0;
+  bool embedded_ = false;
+  bool valid_ = false;
+
+  DiOverlayMode mode_ = DiOverlayMode::Graphic;
+  DiOverlayMode defaultMode_ = DiOverlayMode::Graphic;
+  double foreground_ = 1.0;
+  double threshold_ = 1.0;
+  uint16_t shutterValue_ = 0;
+  bool visible_ = false;
+};
+
+/// A position times a scale factor: truncated toward zero, and kept within 32 bits.
+int64_t scaleOverlayPosition(int64_t position, double factor);
+
+}  // namespace zolpren
