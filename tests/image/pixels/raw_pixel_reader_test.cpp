@@ -1,0 +1,134 @@
+#include "image/pixels/raw_pixel_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/fixtures/temporary_folder.h"
+#include "tests/image/sample_fixtures.h"
+
+namespace zolpren::test {
+namespace {
+
+/// 48 cells fill whole words at any width. The extremes of the layout come first.
+Values sourceValues(BitLayout layout) {
+  const int64_t span = int64_t{1} << layout.bitsStored;
+  const int64_t lowest = layout.isSigned ? -span / 2 : 0;
+  Values values = {lowest, lowest + span - 1};
+  for (std::mt19937 random(1); values.size() < 48;) {
+    values.push_back(lowest + static_cast<int64_t>(random()) % span);
+  }
+  return values;
+}
+
+/// PS3.5 8.1.1 bit by bit, as little-endian bytes. The unused bits of each cell are set.
+std::string packCells(const Values& values, BitLayout layout) {
+  std::string bytes(values.size() * layout.bitsAllocated / 8, '\xFF');
+  for (size_t cell = 0; cell < values.size(); ++cell) {
+    for (size_t bit = 0; bit < layout.bitsStored; ++bit) {
+      const size_t at = cell * layout.bitsAllocated + layout.highBit + 1 - layout.bitsStored + bit;
+      if ((values[cell] >> bit & 1) == 0) {
+        bytes[at / 8] = static_cast<char>(bytes[at / 8] & ~(1 << at % 8));
+      }
+    }
+  }
+  return bytes;
+}
+
+/// A dataset of nothing but PixelData, in an explicit VR syntax.
+std::string encodeDataset(std::string value, const std::string& vr, bool bigEndian) {
+  for (size_t i = 0; bigEndian && vr == "OW" && i < value.size(); i += 2) {
+    std::swap(value[i], value[i + 1]);
+  }
+  const std::string tag(bigEndian ? "\x7F\xE0\x00\x10" : "\xE0\x7F\x10\x00", 4);
+  std::string length(4, '\0');
+  length[bigEndian ? 3 : 0] = static_cast<char>(value.size());
+  return tag + vr + std::string(2, '\0') + length + value;
+}
+
+TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
+  const struct {
+    const char* vr;
+    BitLayout layout;
+    size_t sampleSize;
+  } cases[] = {
+      {"OB", {1, 1, 0}, 1},    {"OW", {1, 1, 0}, 1},    {"OB", {4, 3, 3}, 1},
+      {"OB", {8, 8, 7}, 1},    {"OW", {8, 8, 7}, 1},    {"OB", {8, 6, 6}, 1},
+      {"OW", {8, 7, 7}, 1},    {"OW", {12, 12, 11}, 2}, {"OB", {12, 10, 10}, 2},
+      {"OW", {16, 8, 7}, 1},   {"OW", {16, 12, 11}, 2}, {"OW", {16, 12, 15}, 2},
+      {"OW", {16, 16, 15}, 2}, {"OB", {16, 16, 15}, 2}, {"OB", {16, 12, 13}, 2},
+      {"OW", {32, 32, 31}, 4}, {"OW", {32, 24, 27}, 4}, {"OW", {32, 16, 15}, 2},
+  };
+  const TemporaryFolder folder;
+  for (auto c : cases) {
+    for (const int variant : {0, 1, 2, 3}) {
+      c.layout.isSigned = variant % 2 != 0;
+      const bool bigEndian = variant >= 2;
+      SCOPED_TRACE(testing::Message() << c.vr << ' ' << c.layout.bitsAllocated << '/'
+                                      << c.layout.bitsStored << " variant " << variant);
+      const Values values = sourceValues(c.layout);
+      const std::string path =
+          folder.write("pixels", encodeDataset(packCells(values, c.layout), c.vr, bigEndian));
+      DcmDataset dataset;
+      ASSERT_GOOD(
+          dataset.loadFromFile(path, bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit));
+
+      const DiRawPixelReader reader(*dataset.find(tag::PixelData), c.layout, 0, 0);
+      EXPECT_EQ(valuesOf(reader.samples()), values);
+      EXPECT_EQ(bytesPerSample(reader.representationCode()), c.sampleSize);
+      EXPECT_EQ(reader.absMinimum(), static_cast<double>(values[0]));
+      EXPECT_EQ(reader.absMaximum(), static_cast<double>(values[1]));
+    }
+  }
+}
+
+TEST(RawPixelReader, ReadsZeroWhereTheDataEndsOrHighBitLeadsOutside) {
+  const std::vector<uint16_t> words(3, 0xFFFF);
+  const std::pair<BitLayout, Values> cases[] = {
+      {{32, 32, 31}, {0xFFFFFFFF, 0xFFFF}},
+      {{20, 20, 19}, {0xFFFFF, 0xFFFFF, 0}},
+      {{16, 12, 65535}, {0, 0, 0}},
+      {{8, 4, 65535}, {0, 0, 0, 0, 0, 0}},
+      {{12, 12, 65535}, {0, 0, 0, 0}},
+      {{16, 16, 65535}, {0xFFFF, 0xFFFF, 0xFFFF}},
+      {{65535, 32, 31}, {0xFFFFFFFF}},
+      {{0, 0, 0}, {}},
+      {{64, 33, 32}, {}},
+  };
+  for (const auto& [layout, expected] : cases) {
+    EXPECT_EQ(valuesOf(unpackSamples(words, layout)), expected) << layout.bitsAllocated;
+  }
+}
+
+TEST(RawPixelReader, KeepsTheRangeOfTheSelectedFramesApart) {
+  const Values values = {-90, 5, 7, -3, 100, 0};
+  DiRawPixelBase reader(bufferOf(DiRepresentation::Signed8, values), 8, 2, 2);
+  ASSERT_TRUE(reader.determineValueRange());
+  EXPECT_EQ(std::pair(reader.minimumValue(0), reader.maximumValue(0)), std::pair(-90.0, 100.0));
+  EXPECT_EQ(std::pair(reader.minimumValue(1), reader.maximumValue(1)), std::pair(-3.0, 7.0));
+
+  EXPECT_EQ(DiRawPixelBase(bufferOf(DiRepresentation::Signed8, values), 8, 4, 9).count(), 2U);
+  DiRawPixelBase beyond(bufferOf(DiRepresentation::Signed8, values), 8, 9, 9);
+  EXPECT_EQ(beyond.count(), 0U);
+  EXPECT_TRUE(beyond.determineValueRange());
+}
+
+TEST(ImageRangeUtil, ChoosesBitsAndTypeAtTheBoundaries) {
+  using enum DiRepresentation;
+  const struct {
+    double a, b;
+    uint32_t bits;
+    DiRepresentation representation;
+  } cases[] = {
+      {0, 0, 0, Unsigned8},   {255.5, 0, 8, Unsigned16},     {0, 65536, 17, Unsigned32},
+      {-0.5, 0, 1, Signed8},  {-128, 127, 9, Signed8},       {-129, 0, 9, Signed16},
+      {-1, 128, 9, Signed16}, {-32768, 32768, 17, Signed32},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ImageRangeUtil::bitsForRange(c.a, c.b), c.bits) << c.a << ' ' << c.b;
+    EXPECT_EQ(ImageRangeUtil::representationForRange(c.a, c.b), c.representation) << c.a;
+  }
+}
+
+}  // namespace
+}  // namespace zolpren::test
