@@ -96,9 +96,8 @@ StatusCondition setImageTypeDerived(DcmItem* dataset) {
 
   PlainString imageType = "DERIVED";
   if (const DcmElement* old = dataset->find(tag::ImageType)) {
-    PlainString value;
-    for (uint32_t position = 1; old->getValueString(value, position).good(); ++position) {
-      imageType.append('\\').append(value);
+    for (uint32_t position = 1; position < old->valueMultiplicity(); ++position) {
+      imageType.append('\\').append(old->valueString(position));
     }
   }
   return dataset->setElementText(tag::ImageType, imageType);
