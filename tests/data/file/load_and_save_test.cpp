@@ -1,0 +1,202 @@
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+
+#include "data/file/file_format.h"
+#include "tests/data/tree/tree_testing.h"
+#include "tests/fixtures/run_program.h"
+#include "tests/fixtures/temporary_folder.h"
+
+namespace zolpren::test {
+namespace {
+
+using namespace encoded;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string pixels(char fill = 'p', size_t size = 10'000) {
+  return element(tag::PixelData, "OW", std::string(size, fill));
+}
+
+/// Makes every write beyond `size` bytes of a file fail, for the length of a scope.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t size) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    const rlimit limit{size, previous_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  void (*handler_)(int);
+  rlimit previous_{};
+};
+
+class LoadAndSave : public ::testing::Test {
+ protected:
+  StatusCondition load(const std::string& bytes) {
+    return file.loadFromFile(folder.write("file.dcm", bytes));
+  }
+
+  const CapturedConsole console;
+  const TemporaryFolder folder;
+  const std::string path = folder.path("file.dcm");
+  DcmFileFormat file;
+};
+
+TEST_F(LoadAndSave, OnlyValuesBeyondTheLimitStayInTheFile) {
+  ASSERT_GOOD(load(fileHeader() + pixels('p', kDefaultMaxReadLength)));
+  EXPECT_TRUE(file.dataset().find(tag::PixelData)->isValueLoaded());
+
+  ASSERT_GOOD(load(fileHeader() + pixels('p', kDefaultMaxReadLength + 2)));
+  EXPECT_THAT(xmlTextOf(file), HasSubstr(R"(len="4098" name="PixelData" loaded="no")"));
+  ASSERT_GOOD(file.loadDeferredValues());
+  EXPECT_TRUE(file.dataset().find(tag::PixelData)->isValueLoaded());
+}
+
+TEST_F(LoadAndSave, DeferredValuesAndTheirCopiesSurviveSavingOverTheFile) {
+  ASSERT_GOOD(load(fileHeader() + pixels()));
+  DcmDataset copy = file.dataset();
+  ASSERT_GOOD(file.dataset().setElementString(tag::PatientID, "shifts the pixels"));
+  ASSERT_GOOD(file.saveToFile(path));
+  EXPECT_THAT(readFile(path), EndsWith(pixels()));
+
+  ASSERT_GOOD(DcmFileFormat(datasetFrom(pixels('q'))).saveToFile(path));
+  EXPECT_TRUE(bytesWrittenBy(copy) == pixels());
+}
+
+TEST_F(LoadAndSave, ADeferredOddValueIsMeasuredAsItWillBeWritten) {
+  const auto wrapped = [](const std::string& value) {
+    return element(tag::ReferencedImageSequence, "SQ",
+                   item(element({0x0042, 0x0011}, "OB", value)));
+  };
+  const std::string value(5001, 'v');
+  ASSERT_GOOD(load(fileHeader() + wrapped(value)));
+  EXPECT_TRUE(bytesWrittenBy(file.dataset()) == wrapped(value + '\0'));
+}
+
+TEST_F(LoadAndSave, AValueThatCanNoLongerBeLoadedFailsEveryTime) {
+  ASSERT_GOOD(load(fileHeader() + pixels()));
+  std::filesystem::resize_file(path, 5000);
+
+  std::span<const uint16_t> words;
+  EXPECT_EQ(file.dataset().findArrayU16(tag::PixelData, words), DcmCondFileReadError);
+  EXPECT_EQ(file.dataset().findArrayU16(tag::PixelData, words), DcmCondFileReadError);
+  EXPECT_EQ(file.saveToFile(folder.path("copy.dcm")), DcmCondFileReadError);
+  EXPECT_THAT(folder.list(), ElementsAre("file.dcm"));
+}
+
+TEST_F(LoadAndSave, AFailedSaveLeavesTheOldFile) {
+  const std::string old = fileHeader() + pixels();
+  ASSERT_GOOD(load(old));
+  EXPECT_EQ(file.saveToFile(path, XS_BigEndianImplicit), DcmCondIllegalCall);
+  EXPECT_EQ(console.errors(), "Error: DcmFileFormat::write() illegal TransferSyntax(BI) used\n");
+  EXPECT_EQ(DcmFileFormat().saveToFile(path), DcmCondIllegalCall);
+  EXPECT_EQ(
+      file.saveToFile(path, XS_Unknown, lengthExplicit, groupLengthUnchanged, paddingCreate, 7),
+      DcmCondIllegalCall);
+  for (const DcmXferSyntax xfer : {XS_LittleEndianExplicit, XS_DeflatedLittleEndianExplicit}) {
+    EXPECT_EQ(file.saveToFile("/dev/full", xfer), DcmCondFileWriteError);
+    const FileSizeLimit limit(20);
+    EXPECT_EQ(file.saveToFile(path, xfer), DcmCondFileWriteError);
+    EXPECT_EQ(file.dataset().saveToFile(path, xfer), DcmCondFileWriteError);
+  }
+  EXPECT_TRUE(readFile(path) == old);
+  EXPECT_THAT(folder.list(), ElementsAre("file.dcm"));
+}
+
+TEST_F(LoadAndSave, CompressedPixelsAreSavedOnlyInTheirOwnSyntax) {
+  const std::string fragments = delimited(tag::PixelData, "OB", item("") + item("JPEG"));
+  const std::string old = fileHeader("1.2.840.10008.1.2.4.50") + fragments;
+  ASSERT_GOOD(load(old));
+  EXPECT_TRUE(file.dataset().holdsRepresentation(XS_JPEGProcess1));
+  EXPECT_FALSE(file.canEncodeIn(XS_LittleEndianExplicit));
+  EXPECT_EQ(file.dataset().selectRepresentation(XS_LittleEndianExplicit),
+            DcmCondRepresentationFixed);
+  EXPECT_EQ(file.saveToFile(path, XS_LittleEndianExplicit), DcmCondRepresentationNotFound);
+  EXPECT_EQ(readFile(path), old);
+
+  ASSERT_GOOD(file.saveToFile(path, XS_Unknown, lengthExplicit));
+  EXPECT_THAT(readFile(path), EndsWith(fragments));
+}
+
+TEST_F(LoadAndSave, ACutFileLoadsOnlyAtTopLevelBoundaries) {
+  for (const bool delimitedSequences : {false, true}) {
+    std::string bytes = fileHeader();
+    std::set<size_t> boundaries = {preamble().size() + 12, bytes.size()};
+    for (const std::string& encodedElement : everyVRElements(delimitedSequences)) {
+      bytes += encodedElement;
+      boundaries.insert(bytes.size());
+    }
+    // Less than a preamble is taken for a bare dataset, and zeros make a valid one.
+    for (size_t size = preamble().size(); size <= bytes.size(); ++size) {
+      EXPECT_EQ(load(bytes.substr(0, size)).good(), boundaries.contains(size)) << size;
+    }
+  }
+}
+
+TEST_F(LoadAndSave, AValueLongerThanTheFileIsReported) {
+  EXPECT_EQ(load(fileHeader() + longHeader(tag::PixelData, "OW", 0xFFFFFFFE) + "ab"),
+            DcmCondInvalidStream);
+  EXPECT_EQ(console.errors(),
+            "DcmElement: PixelData(7fe0,0010) larger (4294967294) that remaining bytes in file\n");
+  EXPECT_EQ(file.loadFromFile(path, XS_Unknown, groupLengthUnchanged, UINT32_MAX),
+            DcmCondInvalidStream);
+}
+
+TEST_F(LoadAndSave, NamesAndReadModesAreChecked) {
+  EXPECT_EQ(file.loadFromFile(""), StatusIllegalParameter);
+  EXPECT_EQ(file.saveToFile(""), StatusIllegalParameter);
+  EXPECT_EQ(file.loadFromFile(path), DcmCondFileReadError);
+  EXPECT_EQ(load(""), DcmCondEndOfStream);
+
+  ASSERT_GOOD(load(everyVRDataset()));
+  const auto loadIn = [&](DcmFileReadMode mode) {
+    return file.loadFromFile(path, XS_Unknown, groupLengthUnchanged, kDefaultMaxReadLength, mode);
+  };
+  EXPECT_EQ(loadIn(FRM_fileOnly), DcmCondInvalidStream);
+  ASSERT_GOOD(loadIn(FRM_datasetOnly));
+  EXPECT_EQ(file.saveToFile(folder.path("missing/file.dcm")), DcmCondFileWriteError);
+  ASSERT_GOOD(file.saveToFile(path, XS_Unknown, lengthExplicit, groupLengthRecalculate,
+                              paddingUnchanged, 0, 0, true));
+  EXPECT_EQ(readFile(path), everyVRDataset());
+}
+
+TEST_F(LoadAndSave, PaddingCountsTheHeaderIn) {
+  ASSERT_GOOD(load(everyVRDataset()));
+  ASSERT_GOOD(file.saveToFile(path, XS_Unknown, lengthUndefined, groupLengthCreate, paddingCreate,
+                              2048, 32));
+  EXPECT_EQ(readFile(path).size(), 2048U);
+}
+
+TEST_F(LoadAndSave, IndependentToolsReadWhatWeWrite) {
+  ASSERT_GOOD(load(everyVRDataset()));
+  for (const DcmXferSyntax xfer :
+       {XS_LittleEndianImplicit, XS_LittleEndianExplicit, XS_BigEndianExplicit}) {
+    for (const DcmEncodingType encoding : {lengthExplicit, lengthUndefined}) {
+      ASSERT_GOOD(file.saveToFile(path, xfer, encoding, groupLengthCreate));
+      const ProgramResult listing = runProgram({"dcdump", path});
+      EXPECT_EQ(listing.exitCode, 0) << listing.allOutput();
+      EXPECT_THAT(listing.allOutput(), Not(HasSubstr("Error")));
+      for (const char* value : {"<Doe^Jane>", "<T-D1>", "[0x01020304]", "[0x0102]"}) {
+        EXPECT_THAT(listing.allOutput(), HasSubstr(value));
+      }
+    }
+  }
+  const std::string xml = xmlTextOf(file, xmlAddNamespace | xmlWriteBinaryData | xmlEncodeBase64);
+  const ProgramResult check = runProgram({"xmllint", "--noout", folder.write("file.xml", xml)});
+  EXPECT_EQ(check.exitCode, 0) << check.errors;
+}
+
+}  // namespace
+}  // namespace zolpren::test
