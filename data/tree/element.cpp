@@ -92,6 +92,12 @@ StatusCondition DcmElement::assignFrom(const DcmNode& source) {
   return record(result);
 }
 
+std::unique_ptr<DcmElement> DcmElement::copyInGroup(uint16_t group) const {
+  std::unique_ptr<DcmElement> copy = duplicateOf(*this);
+  copy->setTagGroup(group);
+  return copy;
+}
+
 void DcmElement::dropValue() {
   value_.reset();
   loader_.reset();

@@ -91,6 +91,9 @@ class DcmElement : public DcmNode {
   /// bytes of any other; a leaf and a container give `DcmCondInvalidVR` and leave this one empty.
   virtual StatusCondition assignFrom(const DcmNode& source);
 
+  /// A copy under the same element number in another group, as the repeating groups need.
+  std::unique_ptr<DcmElement> copyInGroup(uint16_t group) const;
+
   /// False while the value lies in its file, or has not arrived in full.
   bool isValueLoaded() const { return length() == 0 || (value_.data() != nullptr && !partial_); }
 

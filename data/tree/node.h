@@ -161,6 +161,7 @@ class DcmNode {
   DcmVRInfo headerVR() const;
 
   void setTagVR(DcmVRKind vr) { tag_.assignVR(vr); }
+  void setTagGroup(uint16_t group) { tag_ = DcmTagDescriptor(tag_.inGroup(group), tag_.vr()); }
   void setTransferState(DcmTransferState state) { transferState_ = state; }
 
   /// Const, because loading and padding a value correct its length field.
