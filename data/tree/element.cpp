@@ -76,9 +76,9 @@ void DcmElement::takeValueFrom(DcmElement& other) noexcept {
 StatusCondition DcmElement::assignFrom(const DcmNode& source) {
   if (&source == this) return record(StatusNormal);
 
-  // A leaf of undefined length is encapsulated pixel data, and so a container too.
+  // Pixel data that has only compressed forms is a container too.
   const auto* leaf = nodeCast<DcmElement>(&source);
-  if (leaf == nullptr || !leaf->isLeafNode() || leaf->length() == kUndefinedLength) {
+  if (leaf == nullptr || !leaf->isLeafNode() || !leaf->canEncodeIn(XS_LittleEndianExplicit)) {
     makeEmpty().ignore();
     return record(DcmCondInvalidVR);
   }

@@ -13,8 +13,6 @@ namespace {
 constexpr int64_t kTreeNameWidth = 35;
 constexpr size_t kValueWidth = 40;
 
-constexpr std::string_view kEllipsis = "...";
-
 void printRepeated(std::ostream& out, std::string_view text, int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
     out << text;
@@ -71,7 +69,7 @@ void DcmNode::printLine(std::ostream& out, DcmPrintFlags flags, int level,
   size_t printedLength = valueText.size();
   if ((flags & printShortenValues) != 0 && printedLength > kMaxPrintedLength) {
     printedLength = kMaxPrintedLength;
-    out << valueText.substr(0, printedLength - kEllipsis.size()) << kEllipsis;
+    out << valueText.substr(0, printedLength - kDumpEllipsis.size()) << kDumpEllipsis;
   } else {
     out << valueText;
   }

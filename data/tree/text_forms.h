@@ -11,6 +11,11 @@
 
 namespace zolpren {
 
+/// What a dump shows in place of a value, or of the rest of one.
+inline constexpr std::string_view kDumpNotLoaded = "(not loaded)";
+inline constexpr std::string_view kDumpNoValue = "(no value available)";
+inline constexpr std::string_view kDumpEllipsis = "...";
+
 /// A blank and `name="value"`, with the value escaped.
 PlainString xmlAttribute(std::string_view name, std::string_view value);
 PlainString xmlAttribute(std::string_view name, uint32_t value);

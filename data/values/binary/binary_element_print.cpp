@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "data/tree/text_forms.h"
 #include "data/values/binary/binary_element.h"
-#include "data/values/dump_text.h"
 #include "data/values/value_list.h"
 #include "support/console/console.h"
 #include "support/platform/directory.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "data/values/dump_text.h"
+#include "data/tree/text_forms.h"
 #include "data/values/value_list.h"
 #include "support/text/file_and_text_util.h"
 #include "support/text/format.h"

@@ -5,7 +5,7 @@
 #include "data/base/switches.h"
 #include "data/dict/tags.h"
 #include "data/stream/write_stream.h"
-#include "support/text/format.h"
+#include "data/tree/text_forms.h"
 
 namespace zolpren {
 
@@ -43,8 +43,9 @@ void DcmFragmentItem::dump(std::ostream& out, DcmPrintFlags flags, int level,
 }
 
 StatusCondition DcmFragmentItem::emitXml(std::ostream& out, DcmXmlFlags flags) const {
-  out << concat(R"(<pixel-item len=")", length(), R"(" )", isValueLoaded() ? "" : R"(loaded="no" )",
-                xmlBinaryAttribute(flags), '>');
+  out << "<pixel-item" << xmlAttribute("len", length());
+  if (!isValueLoaded()) out << xmlAttribute("loaded", "no");
+  out << ' ' << xmlBinaryAttribute(flags) << '>';
   emitXmlValue(out, flags);
   out << "</pixel-item>\n";
   return StatusNormal;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/base/switches.h"
-#include "data/values/dump_text.h"
+#include "data/tree/text_forms.h"
 #include "support/text/characters.h"
 
 namespace zolpren {

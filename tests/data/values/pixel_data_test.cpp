@@ -142,6 +142,7 @@ TEST(PixelData, CompressedPixelsAreNeverWrittenAsAnythingElse) {
   EXPECT_FALSE(pixels.canSelectRepresentation(kNative));
   EXPECT_EQ(pixels.selectRepresentation(kNative, nullptr, {}), DcmCondRepresentationFixed);
   EXPECT_EQ(pixels.replaceOriginalRepresentation(kNative), DcmCondRepresentationNotFound);
+  EXPECT_EQ(DcmSwitchableBinaryElement(tag::PixelData).assignFrom(pixels), DcmCondInvalidVR);
   std::span<uint16_t> words;
   EXPECT_EQ(pixels.allocateWordArray(0x80000000, words), StatusIllegalParameter);
 
