@@ -42,7 +42,7 @@ enum class DulItemType : uint8_t {
 };
 
 inline constexpr uint32_t kPduHeaderSize = 6;
-inline constexpr uint32_t kItemHeaderSize = 4;
+inline constexpr uint32_t kPduItemHeaderSize = 4;
 /// From the protocol version to the first item of an A-ASSOCIATE-RQ or -AC.
 inline constexpr uint32_t kAssociateFixedSize = 68;
 /// The context ID and the message control header, which count towards the length of a PDV.
@@ -66,7 +66,7 @@ struct DulItemHeader {
   uint8_t reserved = 0;
   uint16_t length = 0;
 
-  uint32_t wireSize() const { return kItemHeaderSize + length; }
+  uint32_t wireSize() const { return kPduItemHeaderSize + length; }
 };
 
 /// An item that carries one UID or text. One of length 0 is absent.

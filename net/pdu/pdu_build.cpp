@@ -170,7 +170,7 @@ void buildExtNegItems(DulPduType type, const DulServiceParameters& parameters,
   if (!source) return;
   copyExtNegList(*source, extNegList.emplace());
   for (const DulExtNegItem& item : *extNegList) {
-    size += kItemHeaderSize + extNegItemLength(item);
+    size += kPduItemHeaderSize + extNegItemLength(item);
   }
 }
 
