@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "data/dict/tags.h"
 #include "data/tree/coding.h"
 #include "data/tree/element_factory.h"
 #include "support/console/console.h"
@@ -40,7 +41,11 @@ StatusCondition DcmItemReader::readElementHeader(DcmReadStream& stream, DcmXferS
   const std::span<std::byte> header(storage);
   stream.setMark();
   RETURN_IF_BAD(readAllOrNothing(stream, header.first(kShortHeaderSize), DcmCondEndOfStream));
-  elementTag = DcmTagDescriptor(decodeTag(header, order));
+
+  // Under explicit VR the dictionary is needed only to tell the tags that carry no VR.
+  const DcmTagId id = decodeTag(header, order);
+  const bool lookUp = syntax.isImplicitVR() || id.groupNumber() == tag::Item.groupNumber();
+  elementTag = lookUp ? DcmTagDescriptor(id) : DcmTagDescriptor(id, EVR_unknown);
 
   if (syntax.isImplicitVR() || elementTag.evr() == EVR_na) {
     length = decodeNumber<uint32_t>(header.subspan(kTagKeySize), order);

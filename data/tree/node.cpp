@@ -29,13 +29,6 @@ DcmNode::DcmNode(DcmTagDescriptor tag, uint32_t length) : tag_(std::move(tag)), 
 
 DcmNode::~DcmNode() = default;
 
-StatusCondition DcmNode::record(StatusCondition condition) const {
-  error_ = condition;
-  return condition;
-}
-
-void DcmNode::setError(StatusCondition condition) const { error_ = std::move(condition); }
-
 StatusCondition DcmNode::changeVR(DcmVRKind /*vr*/) { return DcmCondIllegalCall; }
 
 bool DcmNode::mayBeSigned() const { return tag_.mayBeSigned(); }

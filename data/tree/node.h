@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "data/base/conditions.h"
 #include "data/base/tag.h"
@@ -144,10 +145,13 @@ class DcmNode {
   DcmNode& operator=(DcmNode&&) noexcept = default;
 
   /// Makes `condition` the node's error and returns it.
-  StatusCondition record(StatusCondition condition) const;
+  StatusCondition record(StatusCondition condition) const {
+    error_ = condition;
+    return condition;
+  }
 
   /// Makes `condition` the node's error.
-  void setError(StatusCondition condition) const;
+  void setError(StatusCondition condition) const { error_ = std::move(condition); }
 
   /// How every read and write begins: `DcmCondIllegalCall` after `finishTransfer`, else the
   /// stream's condition.

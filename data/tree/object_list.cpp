@@ -38,7 +38,9 @@ DcmNode* DcmObjectList::insertAtIndex(std::unique_ptr<DcmNode> node, size_t inde
 }
 
 DcmNode* DcmObjectList::appendNode(std::unique_ptr<DcmNode> node) {
-  return insertAtIndex(std::move(node), nodes_.size());
+  if (node == nullptr) return nullptr;
+  cursor_ = nodes_.size();
+  return nodes_.emplace_back(std::move(node)).get();
 }
 
 DcmNode* DcmObjectList::prependNode(std::unique_ptr<DcmNode> node) {
