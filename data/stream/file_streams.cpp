@@ -41,7 +41,7 @@ size_t DcmFileSource::readBytes(std::span<std::byte> out) {
   const std::span<std::byte> rest = out.subspan(ready);
   if (rest.empty()) return ready;
 
-  if (rest.size() >= kWindowSize) {
+  if (rest.size() >= kDirectReadSize) {
     if (!fetch(rest)) return ready;
     offset_ += rest.size();
     return out.size();

@@ -41,7 +41,8 @@ class DcmFileSource final : public DcmByteSource {
   uint64_t offset() const { return offset_; }
 
  private:
-  static constexpr size_t kWindowSize = 16384;
+  static constexpr size_t kWindowSize = 8192;
+  static constexpr size_t kDirectReadSize = 4096;
 
   size_t readFromWindow(std::span<std::byte> out);
 
