@@ -1,6 +1,7 @@
 #include "data/base/vr.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "data/base/switches.h"
@@ -86,13 +87,32 @@ const VRTraits& traitsOf(DcmVRKind kind) { return kTraits[static_cast<size_t>(ki
 
 bool hasFlag(DcmVRKind kind, uint32_t flag) { return (traitsOf(kind).flags & flag) != 0; }
 
+constexpr size_t kLetterCount = 26;
+
+constexpr size_t indexOfCapitals(char first, char second) {
+  return static_cast<size_t>(first - 'A') * kLetterCount + static_cast<size_t>(second - 'A');
+}
+
+/// What each pair of capitals names. Every explicit VR header asks this.
+constexpr auto kKindOfCapitals = [] {
+  std::array<DcmVRKind, kLetterCount * kLetterCount> kinds{};
+  kinds.fill(EVR_unknown);
+  for (const VRTraits& traits : kTraits) {
+    if (isUpper(traits.name[0]) && isUpper(traits.name[1])) {
+      kinds[indexOfCapitals(traits.name[0], traits.name[1])] = traits.kind;
+    }
+  }
+  return kinds;
+}();
+
 DcmVRKind kindOfName(char first, char second) {
+  if (isUpper(first) && isUpper(second)) return kKindOfCapitals[indexOfCapitals(first, second)];
   for (const VRTraits& traits : kTraits) {
     if (traits.name[0] == first && traits.name[1] == second && traits.kind != EVR_unknown) {
       return traits.kind;
     }
   }
-  return isUpper(first) && isUpper(second) ? EVR_unknown : EVR_unknownShortLength;
+  return EVR_unknownShortLength;
 }
 
 bool isNodeKind(DcmVRKind kind) {

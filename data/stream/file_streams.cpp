@@ -12,13 +12,12 @@ std::shared_ptr<const DcmOpenFile> DcmOpenFile::open(const PlainString& fileName
   auto opened = std::make_shared<DcmOpenFile>();
   // Without O_NONBLOCK a named pipe would hold us until somebody writes to it.
   opened->file = File::open(fileName, O_RDONLY | O_NONBLOCK);
-  const auto size = opened->file.isOpen() ? opened->file.size() : std::nullopt;
-  if (!size) {
+  if (!opened->file.isOpen()) {
     opened->condition = fileReadError(errno);
-  } else if (!opened->file.isRegular()) {
-    opened->condition = fileReadError(opened->file.isDirectory() ? EISDIR : ESPIPE);
-  } else {
+  } else if (const auto size = opened->file.sizeIfRegular()) {
     opened->size = *size;
+  } else {
+    opened->condition = fileReadError(opened->file.isDirectory() ? EISDIR : ESPIPE);
   }
   return opened;
 }

@@ -98,20 +98,15 @@ std::unique_ptr<DcmElement> DcmElement::copyInGroup(uint16_t group) const {
   return copy;
 }
 
-void DcmElement::dropValue() {
-  value_.reset();
-  loader_.reset();
-  partial_ = false;
-}
-
 StatusCondition DcmElement::makeEmpty() {
   installValue(Buffer(), 0);
   return record(StatusNormal);
 }
 
 void DcmElement::installValue(Buffer bytes, size_t size) {
-  dropValue();
-  value_ = std::move(bytes);
+  value_.swap(bytes);
+  loader_.reset();
+  partial_ = false;
   byteOrder_ = localByteOrder;
   setLength(static_cast<uint32_t>(size));
   afterValueReplaced();

@@ -200,7 +200,6 @@ class DcmElement : public DcmNode {
 
   StatusCondition copyValueFrom(const DcmElement& other);
   void takeValueFrom(DcmElement& other) noexcept;
-  void dropValue();
   void installValue(Buffer bytes, size_t size);
   StatusCondition allocateValue(size_t size) const;
 

@@ -93,7 +93,7 @@ StatusCondition DcmElement::beginRead(DcmReadStream& stream, DcmXferSyntax xfer,
   }
 
   const bool roundUp = isOddLength(length()) && !acceptOddValueLength.get();
-  installValue(Buffer(), roundUp ? length() + 1 : length());
+  installValue(Buffer(), length() + (roundUp ? 1 : 0));
   byteOrder_ = order;
   transferred_ = 0;
   if (length() <= maxReadLength) return StatusNormal;

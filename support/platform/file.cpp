@@ -78,10 +78,13 @@ std::optional<uint64_t> File::size() const {
   return static_cast<uint64_t>(status.st_size);
 }
 
-bool File::isRegular() const {
+std::optional<uint64_t> File::sizeIfRegular() const {
   struct stat status {};
-  return ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
+  if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
 }
+
+bool File::isRegular() const { return sizeIfRegular().has_value(); }
 
 bool File::isDirectory() const {
   struct stat status {};

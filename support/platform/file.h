@@ -46,6 +46,8 @@ class File {
   [[nodiscard]] bool sync() const;
 
   std::optional<uint64_t> size() const;
+  /// Nothing for a directory, a device or a pipe.
+  std::optional<uint64_t> sizeIfRegular() const;
   /// False for a directory, a device or a pipe.
   bool isRegular() const;
   bool isDirectory() const;
