@@ -103,7 +103,7 @@ DiMonoImage::DiMonoImage(const DiMonoImage& source, DiFrameRange frames)
 }
 
 DiMonoImage::DiMonoImage(const DiMonoImage& source, const DiScaling& scaling)
-    : DiPictureBase(source, scaling.size, scaling.aspect),
+    : DiPictureBase(source, scaling),
       store_(derive<DiScaledSampleStore>(source.sampleStore(), source.size(), scaling.left,
                                          scaling.top, scaling.region, size(), frameCount(),
                                          scaling.interpolation, scaling.fill)) {

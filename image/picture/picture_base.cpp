@@ -27,17 +27,17 @@ DiPictureBase::DiPictureBase(const DiPictureBase& source, DiFrameRange frames)
   traits_.frames = {source.firstFrame() + frames.first, frames.count};
 }
 
-DiPictureBase::DiPictureBase(const DiPictureBase& source, FrameSize size, bool aspect)
+DiPictureBase::DiPictureBase(const DiPictureBase& source, const DiScaling& scaling)
     : DiPictureBase(source, 0) {
-  traits_.size = size;
+  traits_.size = scaling.size;
   const bool isRatio = traits_.sizeSource == SizeSource::pixelAspectRatio;
-  if (traits_.sizeSource == SizeSource::none || (isRatio && aspect)) {
+  if (traits_.sizeSource == SizeSource::none || (isRatio && scaling.aspect)) {
     traits_.sizeSource = SizeSource::none;
     traits_.pixelWidth = traits_.pixelHeight = 1.0;
     return;
   }
-  traits_.pixelWidth /= static_cast<double>(size.columns) / source.columns();
-  traits_.pixelHeight /= static_cast<double>(size.rows) / source.rows();
+  traits_.pixelWidth /= static_cast<double>(columns()) / scaling.region.columns;
+  traits_.pixelHeight /= static_cast<double>(rows()) / scaling.region.rows;
   if (isRatio && traits_.pixelWidth == traits_.pixelHeight) {
     traits_.sizeSource = SizeSource::none;
   }

@@ -202,7 +202,7 @@ class DiPictureBase {
   DiPictureBase(DiSourceDocument* document, DiStatus status);
 
   DiPictureBase(const DiPictureBase& source, DiFrameRange frames);
-  DiPictureBase(const DiPictureBase& source, FrameSize size, bool aspect);
+  DiPictureBase(const DiPictureBase& source, const DiScaling& scaling);
   /// A plain copy for an angle of 0.
   DiPictureBase(const DiPictureBase& source, int degree);
   /// For an image made of one rendered frame of `source`, whose polarity is in those values.
