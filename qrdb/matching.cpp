@@ -1,0 +1,100 @@
+#include "qrdb/matching.h"
+
+#include <algorithm>
+#include <string>
+
+#include "support/text/characters.h"
+#include "support/text/numbers.h"
+
+namespace zolpren {
+namespace {
+
+constexpr std::string_view kBlank = " ";
+
+std::string withoutBlanks(std::string_view text) {
+  std::string result(text);
+  std::erase(result, ' ');
+  return result;
+}
+
+/// 0 where the text is too short or holds no number.
+double numberAt(std::string_view text, size_t position, size_t width) {
+  const std::string_view field = text.substr(std::min(position, text.size()), width);
+  return parseLeadingInteger<int32_t>(field).value_or(0);
+}
+
+double dateNumber(std::string_view date) {
+  return numberAt(date, 0, 4) * 10000 + numberAt(date, 4, 2) * 100 + numberAt(date, 6, 2);
+}
+
+double timeInSeconds(std::string_view time) {
+  std::string whole(takeField(time, '.'));
+  whole.resize(6, '0');
+  double seconds = numberAt(whole, 0, 2) * 3600 + numberAt(whole, 2, 2) * 60 + numberAt(whole, 4, 2);
+  double weight = 1;
+  for (const char digit : time) {
+    if (!isDigit(digit)) break;
+    weight /= 10;
+    seconds += (digit - '0') * weight;
+  }
+  return seconds;
+}
+
+bool matchRange(std::string_view requested, std::string_view stored,
+                double (*toNumber)(std::string_view)) {
+  const std::string range = withoutBlanks(requested);
+  const std::string text = withoutBlanks(stored);
+  if (range.find('-') == std::string::npos) return range == text;
+
+  std::string_view to = range;
+  const std::string_view from = takeField(to, '-');
+  const double value = toNumber(text);
+  return (from.empty() || value >= toNumber(from)) && (to.empty() || value <= toNumber(to));
+}
+
+bool matchList(std::string_view list, std::string_view value) {
+  do {
+    if (takeField(list, '\\') == value) return true;
+  } while (!list.empty());
+  return false;
+}
+
+/// On a mismatch only the last "*" takes one more character: whatever an earlier one could have
+/// taken, it can take too. That keeps a hostile pattern from costing exponential time.
+bool matchPattern(std::string_view pattern, std::string_view value) {
+  size_t star = std::string_view::npos;
+  size_t takenByStar = 0;
+  size_t next = 0;
+  for (size_t position = 0; position < value.size();) {
+    const bool more = next < pattern.size();
+    if (more && pattern[next] == '*') {
+      star = next++;
+      takenByStar = position;
+    } else if (more && (pattern[next] == '?' || pattern[next] == value[position])) {
+      ++next;
+      ++position;
+    } else if (star != std::string_view::npos) {
+      next = star + 1;
+      position = ++takenByStar;
+    } else {
+      return false;
+    }
+  }
+  return trimLeft(pattern.substr(next), "*").empty();
+}
+
+}  // namespace
+
+bool matchKeyValue(DcmQRValueKind kind, std::string_view requested, std::string_view stored) {
+  if (requested.empty()) return true;
+  switch (kind) {
+    case DcmQRValueKind::date: return matchRange(requested, stored, dateNumber);
+    case DcmQRValueKind::time: return matchRange(requested, stored, timeInSeconds);
+    case DcmQRValueKind::uid: return matchList(trim(requested, kBlank), trim(stored, kBlank));
+    case DcmQRValueKind::string: return matchPattern(trim(requested, kBlank), trim(stored, kBlank));
+    case DcmQRValueKind::other: break;
+  }
+  return requested == stored;
+}
+
+}  // namespace zolpren

@@ -1,0 +1,117 @@
+#include <algorithm>
+#include <cmath>
+
+#include "qrdb/index_handle.h"
+#include "support/console/console.h"
+#include "support/platform/clock.h"
+#include "support/platform/directory.h"
+#include "support/platform/system_error.h"
+
+namespace zolpren {
+namespace {
+
+/// A date that can be sorted by, whatever the file held.
+double sortable(double date) { return std::isnan(date) ? 0 : date; }
+
+}  // namespace
+
+DcmQRStudyDescriptor* DcmQRIndexHandle::DB_findStudyDescriptor(DcmQRStudyDescriptors& descriptors,
+                                                               std::string_view studyUid) const {
+  // A handle with a higher limit may have put the study beyond ours; it must not get a second one.
+  if (DcmQRStudyDescriptor* own = findStudyInUse(descriptors, studyUid)) return own;
+  for (DcmQRStudyDescriptor& study : std::span(descriptors).first(maxStudies_)) {
+    if (study.isFree()) return &study;
+  }
+  return nullptr;
+}
+
+StatusCondition DcmQRIndexHandle::DB_makeRoomForStudy(DcmQRStudyDescriptors& descriptors,
+                                                      std::string_view studyUid,
+                                                      int32_t imageSize) {
+  DcmQRStudyDescriptor* study = DB_findStudyDescriptor(descriptors, studyUid);
+  if (!study) RETURN_IF_BAD(DB_purgeOldestStudy(descriptors, study));
+  if (study->isFree()) *study = {};
+
+  const int64_t excess = int64_t{study->studySize} + imageSize - maxBytesPerStudy_;
+  if (excess > 0) RETURN_IF_BAD(deleteOldestImages(*study, excess));
+
+  const auto increased = [](int32_t sum, int32_t added) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{sum} + added, INT32_MAX));
+  };
+  study->setStudyUid(studyUid);
+  study->studySize = increased(study->studySize, imageSize);
+  study->imageCount = increased(study->imageCount, 1);
+  study->lastRecordDate = static_cast<double>(currentEpochSeconds());
+  return DB_writeStudyDescriptors(descriptors);
+}
+
+StatusCondition DcmQRIndexHandle::DB_purgeOldestStudy(DcmQRStudyDescriptors& descriptors,
+                                                      DcmQRStudyDescriptor*& emptied) {
+  const auto studies = std::span(descriptors).first(maxStudies_);
+  DcmQRStudyDescriptor& oldest =
+      *std::min_element(studies.begin(), studies.end(), [](const auto& one, const auto& other) {
+        return sortable(one.lastRecordDate) < sortable(other.lastRecordDate);
+      });
+
+  RETURN_IF_BAD(
+      forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
+        if (record.value(tag::StudyInstanceUID) != oldest.studyUid()) return StatusNormal;
+        const PlainString fileName = record.fileName();
+        RETURN_IF_BAD(DB_clearRecord(number));
+        DB_removeImageFile(fileName);
+        return StatusNormal;
+      }));
+  oldest = {};
+  emptied = &oldest;
+  return StatusNormal;
+}
+
+StatusCondition DcmQRIndexHandle::deleteOldestImages(DcmQRStudyDescriptor& study,
+                                                     int64_t bytesToFree) {
+  struct Candidate {
+    int32_t number;
+    double date;
+    int32_t size;
+    PlainString fileName;
+  };
+  std::vector<Candidate> candidates;
+  RETURN_IF_BAD(
+      forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
+        if (record.value(tag::StudyInstanceUID) != study.studyUid()) return StatusNormal;
+        candidates.push_back(
+            {number, sortable(record.recordedDate), record.imageSize, record.fileName()});
+        return StatusNormal;
+      }));
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& one, const auto& other) { return one.date < other.date; });
+
+  for (const Candidate& image : candidates) {
+    if (bytesToFree <= 0) break;
+    RETURN_IF_BAD(DB_clearRecord(image.number));
+    DB_removeImageFile(image.fileName);
+    study.removeImage(image.size);
+    bytesToFree -= image.size;
+  }
+  return StatusNormal;
+}
+
+StatusCondition DcmQRIndexHandle::forgetRecord(int32_t number, const DcmQRIndexRecord& record,
+                                               DcmQRStudyDescriptors& descriptors) {
+  DcmQRStudyDescriptor* study = findStudyInUse(descriptors, record.value(tag::StudyInstanceUID));
+  if (study) study->removeImage(record.imageSize);
+  return DB_clearRecord(number);
+}
+
+void DcmQRIndexHandle::DB_removeImageFile(const PlainString& fileName) const {
+  if (!deleteFiles_) {
+    printErrorLine("DB QUOTA: disabled: retaining: ", fileName);
+    return;
+  }
+  printErrorLine("DB QUOTA: enabled: deleting: ", fileName);
+  if (removeFile(fileName)) return;
+  const PlainString reason = systemErrorText();
+  printErrorLine("DB ERROR: cannot delete image file: ", fileName);
+  printErrorLine("DcmQRIndexDatabaseError: ", reason);
+}
+
+}  // namespace zolpren

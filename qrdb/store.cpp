@@ -1,0 +1,157 @@
+#include <atomic>
+#include <cerrno>
+
+#include "data/file/file_format.h"
+#include "data/uid/uid_tables.h"
+#include "data/uid/uids.h"
+#include "qrdb/index_handle.h"
+#include "support/console/console.h"
+#include "support/platform/clock.h"
+#include "support/platform/directory.h"
+#include "support/platform/process.h"
+
+namespace zolpren {
+namespace {
+
+constexpr int kMaxReservationAttempts = 1024;
+constexpr size_t kMaxLengthBeforeSignedMark = 118;
+
+/// Differs between processes and between calls, since the time alone does not.
+uint32_t nextNameSeed() {
+  static constinit std::atomic<uint32_t> calls = 0;
+  constexpr uint32_t kSpread = 0x9E3779B1;
+  return static_cast<uint32_t>(currentEpochSeconds()) + currentProcessId() * kSpread + calls++;
+}
+
+PlainString firstValue(const DcmItem& dataset, DcmTagId id) {
+  const DcmElement* element = dataset.find(id);
+  return element ? element->valueString() : PlainString();
+}
+
+PlainString describeReport(std::string_view sopClassUid, const DcmItem& dataset) {
+  const char* name = uidNameOf(sopClassUid);
+  PlainString text = name ? name : "unknown SR";
+  for (const DcmTagId id :
+       {tag::VerificationFlag, tag::CompletionFlag, tag::CompletionFlagDescription}) {
+    if (dataset.containsTag(id)) text += ", " + firstValue(dataset, id);
+  }
+  return text;
+}
+
+PlainString describeContent(std::string_view sopClassUid, const DcmItem& dataset) {
+  if (sopClassUid == uid::HardcopyGrayscaleImageStorage) return "Hardcopy Grayscale Image";
+  if (sopClassUid == uid::StoredPrintStorage) return "Stored Print";
+  if (sopClassUid == uid::BasicTextSR || sopClassUid == uid::EnhancedSR ||
+      sopClassUid == uid::ComprehensiveSR) {
+    return describeReport(sopClassUid, dataset);
+  }
+  const bool isState = sopClassUid == uid::GrayscaleSoftcopyPresentationStateStorage;
+  return firstValue(dataset, isState ? tag::ContentDescription : tag::ImageComments);
+}
+
+PlainString describeInstance(std::string_view sopClassUid, const DcmItem& dataset) {
+  PlainString text = describeContent(sopClassUid, dataset);
+  const DcmSequenceOfItems* signatures = nullptr;
+  if (text.length() <= kMaxLengthBeforeSignedMark &&
+      dataset.findSequence(tag::DigitalSignaturesSequence, signatures, /*intoSub=*/true).good() &&
+      signatures->count() > 0) {
+    text += text.empty() ? "Signed Instance" : " (Signed)";
+  }
+  return text;
+}
+
+DcmQRIndexRecord makeRecord(std::string_view sopClassUid, std::string_view fileName,
+                            const DcmItem& dataset) {
+  DcmQRIndexRecord record;
+  DB_initRecord(record);
+  DB_bindRecordAttributes(record, /*keep=*/false);
+  record.setFileName(fileName);
+  record.setSopClassUid(sopClassUid);
+  for (size_t slot = 0; slot < kIndexSlots.size(); ++slot) {
+    const DcmElement* element = dataset.find(kIndexSlots[slot].id);
+    record.setValueAt(slot, element ? element->text() : "");
+  }
+  record.setDescription(describeInstance(sopClassUid, dataset));
+  return record;
+}
+
+bool isSameFile(const PlainString& one, const PlainString& other) {
+  if (one == other) return true;
+  const auto resolved = canonicalPath(one);
+  return resolved && resolved == canonicalPath(other);
+}
+
+}  // namespace
+
+StatusCondition DcmQRIndexHandle::storeFileNameFor(std::string_view sopClassUid,
+                                                   std::string_view /*sopInstanceUid*/,
+                                                   PlainString& fileName) {
+  const char* modality = modalityOfSOPClass(sopClassUid);
+  const PlainString prefix = concat(modality ? modality : "XX", '_');
+  for (int attempt = 0; attempt < kMaxReservationAttempts; ++attempt) {
+    if (!nameCreator_.makeFilename(nextNameSeed(), storageArea_, prefix, ".dcm", fileName)) break;
+    if (fileName.length() > kMaxIndexPathLength) break;
+    if (File::open(fileName, O_WRONLY | O_CREAT | O_EXCL).isOpen()) return StatusNormal;
+    if (errno != EEXIST) break;
+  }
+  fileName.clear();
+  return DcmQRIndexDatabaseError;
+}
+
+StatusCondition DcmQRIndexHandle::DB_storeRequest(std::string_view sopClassUid,
+                                                  std::string_view /*sopInstanceUid*/,
+                                                  std::string_view fileName,
+                                                  DcmQRDatabaseStatus& status, bool isNew) {
+  using enum DcmQRStatusCode;
+  // A cut name would be another file's, and the quota would delete that one some day.
+  if (fileName.size() > kMaxIndexPathLength) return status.fail(unableToProcess);
+
+  DcmFileFormat file;
+  if (const StatusCondition loaded = file.loadFromFile(fileName); loaded.bad()) {
+    printErrorLine("DB: Cannot open file: ", fileName, ": ", loaded.text());
+    return status.fail(unableToProcess);
+  }
+  const auto size = File::open(fileName, O_RDONLY).size();
+  if (!size) return status.fail(unableToProcess);
+  // Refuse before anything is evicted, the earlier copy of this instance above all.
+  if (*size > static_cast<uint64_t>(maxBytesPerStudy_) || maxStudies_ == 0) {
+    return status.fail(outOfResources);
+  }
+
+  DcmQRIndexRecord record = makeRecord(sopClassUid, fileName, file.dataset());
+  record.imageSize = static_cast<int32_t>(*size);
+  record.isNew = isNew ? 1 : 0;
+  return registerRecord(record).good() ? status.succeed() : status.fail(outOfResources);
+}
+
+StatusCondition DcmQRIndexHandle::registerRecord(DcmQRIndexRecord& record) {
+  request_.reset();
+  const Lock lock(*this, /*exclusive=*/true);
+  RETURN_IF_BAD(lock.condition());
+  record.recordedDate = static_cast<double>(currentEpochSeconds());
+
+  DcmQRStudyDescriptors descriptors;
+  RETURN_IF_BAD(loadStudyDescriptors(descriptors));
+  RETURN_IF_BAD(DB_removeDuplicateImage(record, descriptors));
+  RETURN_IF_BAD(
+      DB_makeRoomForStudy(descriptors, record.value(tag::StudyInstanceUID), record.imageSize));
+  int32_t number = 0;
+  return DB_addRecord(number, record);
+}
+
+StatusCondition DcmQRIndexHandle::DB_removeDuplicateImage(const DcmQRIndexRecord& added,
+                                                          DcmQRStudyDescriptors& descriptors) {
+  const std::string_view instanceUid = added.value(tag::SOPInstanceUID);
+  if (instanceUid.empty() || !findStudyInUse(descriptors, added.value(tag::StudyInstanceUID))) {
+    return StatusNormal;
+  }
+  return forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
+    if (record.value(tag::SOPInstanceUID) != instanceUid) return StatusNormal;
+    const PlainString earlierFile = record.fileName();
+    RETURN_IF_BAD(forgetRecord(number, record, descriptors));
+    if (!isSameFile(earlierFile, added.fileName())) DB_removeImageFile(earlierFile);
+    return StatusNormal;
+  });
+}
+
+}  // namespace zolpren
