@@ -11,8 +11,8 @@ namespace zolpren {
 class DcmDataset;
 
 /// The error of every database operation; the `DcmQRDatabaseStatus` beside it tells more.
-inline constexpr StatusConstant DcmQRIndexDatabaseError{StatusModule::indexDatabase, 1,
-                                                        Status::error, "DcmQR Index Database Error"};
+inline constexpr StatusConstant DcmQRIndexDatabaseError{
+    StatusModule::indexDatabase, 1, Status::error, "DcmQR Index Database Error"};
 
 /// The DIMSE statuses that the database gives (PS3.4 C.4).
 enum class DcmQRStatusCode : uint16_t {

@@ -29,7 +29,8 @@ int64_t DB_lseek(int descriptor, int64_t offset, int origin) {
   if (end < 0) return end;
   if (seekOrReport(descriptor, current, SEEK_SET, "cannot reset current position") < 0) return -1;
 
-  const int64_t position = seekOrReport(descriptor, offset, origin, concat("cannot seek to ", offset));
+  const int64_t position =
+      seekOrReport(descriptor, offset, origin, concat("cannot seek to ", offset));
   if (position > kSuspiciousPosition) {
     printErrorLine("*** DB ALERT: attempt to seek beyond ", kSuspiciousPosition, " bytes");
   }
@@ -63,7 +64,8 @@ StatusCondition DcmQRIndexFile::DB_unlock() {
 }
 
 StatusCondition DcmQRIndexFile::readAt(int64_t offset, std::span<std::byte> out) {
-  const bool done = DB_lseek(file_.descriptor(), offset, SEEK_SET) >= 0 && file_.read(out) == out.size();
+  const bool done =
+      DB_lseek(file_.descriptor(), offset, SEEK_SET) >= 0 && file_.read(out) == out.size();
   return done ? StatusNormal : DcmQRIndexDatabaseError;
 }
 

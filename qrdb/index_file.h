@@ -16,7 +16,8 @@ int64_t DB_lseek(int descriptor, int64_t offset, int origin);
 /// The descriptors, records and lock of one open index file.
 ///
 /// Every failure is `DcmQRIndexDatabaseError`. The caller holds the lock, shared to read and
-/// exclusive to write. It belongs to this object, so two of them in one process wait for each other.
+/// exclusive to write. It belongs to this object, so two of them in one process wait for each
+/// other.
 class DcmQRIndexFile {
  public:
   /// Both wait until the lock is granted or released. Closing the file releases it too.

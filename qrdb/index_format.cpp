@@ -72,7 +72,8 @@ std::string_view DcmQRIndexRecord::description() const {
 
 std::string_view DcmQRIndexRecord::valueAt(size_t slot) const {
   const auto stored = static_cast<uint32_t>(std::max(slots[slot].length, 0));
-  return readField(&valueFields[kValueOffsets[slot]], std::min(stored, kIndexSlots[slot].maxLength));
+  return readField(&valueFields[kValueOffsets[slot]],
+                   std::min(stored, kIndexSlots[slot].maxLength));
 }
 
 void DcmQRIndexRecord::setFileName(std::string_view name) {

@@ -67,9 +67,10 @@ StatusCondition DcmQRIndexHandle::failRequest(DcmQRDatabaseStatus& status) {
 std::unique_ptr<DcmQRDatabaseHandle> DcmQRIndexHandleFactory::createHandle(
     std::string_view /*callingAETitle*/, std::string_view calledAETitle,
     StatusCondition& result) const {
-  return std::make_unique<DcmQRIndexHandle>(textOrEmpty(configuration_.storageAreaOf(calledAETitle)),
-                                            configuration_.maxStudiesOf(calledAETitle),
-                                            configuration_.maxBytesPerStudyOf(calledAETitle), result);
+  return std::make_unique<DcmQRIndexHandle>(
+      textOrEmpty(configuration_.storageAreaOf(calledAETitle)),
+      configuration_.maxStudiesOf(calledAETitle), configuration_.maxBytesPerStudyOf(calledAETitle),
+      result);
 }
 
 }  // namespace zolpren

@@ -30,7 +30,8 @@ double dateNumber(std::string_view date) {
 double timeInSeconds(std::string_view time) {
   std::string whole(takeField(time, '.'));
   whole.resize(6, '0');
-  double seconds = numberAt(whole, 0, 2) * 3600 + numberAt(whole, 2, 2) * 60 + numberAt(whole, 4, 2);
+  double seconds =
+      numberAt(whole, 0, 2) * 3600 + numberAt(whole, 2, 2) * 60 + numberAt(whole, 4, 2);
   double weight = 1;
   for (const char digit : time) {
     if (!isDigit(digit)) break;

@@ -56,7 +56,8 @@ class DcmQRQuery {
   /// The record's values for those keys that records hold.
   std::vector<DcmQRIdentifierElement> makeResponseList(const DcmQRIndexRecord& record) const;
 
-  /// A text that is equal for the records of one patient, study, series or image, as the level says.
+  /// A text that is equal for the records of one patient, study, series or image, as the level
+  /// says.
   PlainString entityOf(const DcmQRIndexRecord& record) const;
 
  private:

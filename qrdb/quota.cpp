@@ -53,14 +53,14 @@ StatusCondition DcmQRIndexHandle::DB_purgeOldestStudy(DcmQRStudyDescriptors& des
         return sortable(one.lastRecordDate) < sortable(other.lastRecordDate);
       });
 
-  RETURN_IF_BAD(
-      forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
-        if (record.value(tag::StudyInstanceUID) != oldest.studyUid()) return StatusNormal;
-        const PlainString fileName = record.fileName();
-        RETURN_IF_BAD(DB_clearRecord(number));
-        DB_removeImageFile(fileName);
-        return StatusNormal;
-      }));
+  const auto evict = [&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
+    if (record.value(tag::StudyInstanceUID) != oldest.studyUid()) return StatusNormal;
+    const PlainString fileName = record.fileName();
+    RETURN_IF_BAD(DB_clearRecord(number));
+    DB_removeImageFile(fileName);
+    return StatusNormal;
+  };
+  RETURN_IF_BAD(forEachRecord(evict));
   oldest = {};
   emptied = &oldest;
   return StatusNormal;
@@ -75,13 +75,13 @@ StatusCondition DcmQRIndexHandle::deleteOldestImages(DcmQRStudyDescriptor& study
     PlainString fileName;
   };
   std::vector<Candidate> candidates;
-  RETURN_IF_BAD(
-      forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
-        if (record.value(tag::StudyInstanceUID) != study.studyUid()) return StatusNormal;
-        candidates.push_back(
-            {number, sortable(record.recordedDate), record.imageSize, record.fileName()});
-        return StatusNormal;
-      }));
+  const auto collect = [&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
+    if (record.value(tag::StudyInstanceUID) != study.studyUid()) return StatusNormal;
+    candidates.push_back(
+        {number, sortable(record.recordedDate), record.imageSize, record.fileName()});
+    return StatusNormal;
+  };
+  RETURN_IF_BAD(forEachRecord(collect));
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const auto& one, const auto& other) { return one.date < other.date; });
 

@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "data/file/file_format.h"
+#include "data/uid/uids.h"
+#include "tests/fixtures/captured_console.h"
+#include "tests/fixtures/conditions.h"
+#include "tests/fixtures/storage_area.h"
+
+namespace zolpren {
+namespace {
+
+namespace fs = std::filesystem;
+using enum DcmQRStatusCode;
+using test::RawIndex;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+class Store : public ::testing::Test {
+ protected:
+  DcmQRIndexHandle& open(int32_t maxStudies = -1, int32_t maxBytes = -1) {
+    StatusCondition opened;
+    handle = std::make_unique<DcmQRIndexHandle>(folder.path(), maxStudies, maxBytes, opened);
+    EXPECT_GOOD(opened);
+    return *handle;
+  }
+
+  /// The file has about 130 bytes more than `ballast`.
+  DcmQRStatusCode store(const std::string& study, const std::string& instance, size_t ballast = 0) {
+    return test::storeObject(*handle, {{tag::StudyInstanceUID, study},
+                                       {tag::SOPInstanceUID, instance},
+                                       {tag::PatientComments, std::string(ballast, 'x')}});
+  }
+
+  void expectOnly(const std::vector<std::string>& instances) const {
+    const RawIndex index(folder.path());
+    EXPECT_EQ(index.instanceUids(), instances);
+    EXPECT_TRUE(index.isConsistent());
+    EXPECT_EQ(folder.list().size(), instances.size() + 1);
+  }
+
+  /// Stores `count` images of one of three studies from a new process.
+  pid_t storeInChild(int child, int count) {
+    const pid_t process = ::fork();
+    if (process != 0) return process;
+    open();
+    for (int image = 0; image < count; ++image) {
+      if (store(concat("1.", child % 3).str(), concat("2.", child, '.', image).str()) != success) {
+        ::_exit(1);
+      }
+    }
+    ::_exit(0);
+  }
+
+  test::CapturedConsole console;
+  test::TemporaryFolder folder;
+  std::unique_ptr<DcmQRIndexHandle> handle;
+};
+
+TEST_F(Store, WritesTheLayoutThatOtherProgramsRead) {
+  const std::string fullUid(64, '1');
+  test::storeObject(open(), {{tag::StudyInstanceUID, fullUid},
+                             {tag::PatientsName, std::string(70, 'N')},
+                             {tag::ImageComments, "a comment"}});
+  EXPECT_EQ(store(fullUid, "2.1"), success);
+
+  const RawIndex index(folder.path());
+  ASSERT_EQ(index.records.size(), 2U);
+  EXPECT_TRUE(index.isConsistent());
+  EXPECT_EQ(index.studies[0].uid, fullUid);
+  EXPECT_THAT(index.records[0].fileName, MatchesRegex(folder.path() + "/SC_[0-9a-f]{16}\\.dcm"));
+  EXPECT_EQ(index.records[0].patientName, std::string(64, 'N'));
+  EXPECT_EQ(index.records[0].description, "a comment");
+  // Slot 2: the cut length, and the tag (0010,0010).
+  EXPECT_EQ(test::readFile(folder.path("index.dat")).substr(44000 + 340 + 24 + 4, 8),
+            std::string("\x40\0\0\0\x10\0\x10\0", 8));
+
+  EXPECT_GOOD(handle->DB_instanceReviewed(1));
+  EXPECT_EQ(handle->DB_instanceReviewed(2), DcmQRIndexDatabaseError);
+  EXPECT_TRUE(RawIndex(folder.path()).records[0].isNew);
+  EXPECT_FALSE(RawIndex(folder.path()).records[1].isNew);
+}
+
+TEST_F(Store, DescribesAnInstanceByItsClass) {
+  const struct {
+    std::string_view sopClass;
+    test::Attributes attributes;
+    bool isSigned;
+    const char* description;
+  } cases[] = {
+      {uid::StoredPrintStorage, {{tag::ImageComments, "unused"}}, true, "Stored Print (Signed)"},
+      {uid::GrayscaleSoftcopyPresentationStateStorage, {}, true, "Signed Instance"},
+      {uid::ComprehensiveSR,
+       {{tag::CompletionFlag, "COMPLETE"}, {tag::VerificationFlag, "VERIFIED"}},
+       false,
+       "ComprehensiveSR, VERIFIED, COMPLETE"},
+  };
+  for (const auto& [sopClass, attributes, isSigned, description] : cases) {
+    DcmFileFormat file;
+    test::putAttributes(file.dataset(), attributes);
+    DcmItem* item = &file.dataset();
+    ASSERT_GOOD(item->obtainSequenceItem(tag::ContentSequence, item));
+    if (isSigned) item->obtainSequenceItem(tag::DigitalSignaturesSequence, item).ignore();
+    ASSERT_GOOD(file.saveToFile(folder.path("object"), XS_LittleEndianExplicit));
+
+    DcmQRDatabaseStatus status;
+    ASSERT_GOOD(open().DB_storeRequest(sopClass, "", folder.path("object"), status));
+    EXPECT_EQ(RawIndex(folder.path()).records.back().description, description);
+  }
+}
+
+TEST_F(Store, ReplacesAnEarlierCopyButNeverForAnEmptyUid) {
+  open();
+  for (const char* instance : {"", "", "2.1"}) {
+    store("1.1", instance);
+  }
+  store("1.2", "2.2");
+  store("1.2", "2.1", 50);  // The earlier copy is in another study.
+  expectOnly({"", "", "2.1", "2.2"});
+
+  const fs::path stored = RawIndex(folder.path()).records[3].fileName;
+  const std::string otherSpelling = stored.parent_path() / "." / stored.filename();
+  DcmQRDatabaseStatus status;
+  EXPECT_GOOD(handle->DB_storeRequest("", "", otherSpelling, status));
+  expectOnly({"", "", "2.1", "2.2"});
+}
+
+TEST_F(Store, EvictsTheOldestStudy) {
+  open(2);
+  store("1.1", "2.1");
+  store("1.2", "2.2");
+  store("1.1", "2.3");
+  DcmQRStudyDescriptors studies;
+  ASSERT_GOOD(handle->DB_readStudyDescriptors(studies));
+  studies[1].lastRecordDate -= 100;
+  ASSERT_GOOD(handle->DB_writeStudyDescriptors(studies));
+
+  EXPECT_EQ(store("1.3", "2.4"), success);
+  expectOnly({"2.1", "2.4", "2.3"});
+  EXPECT_THAT(console.errors(), MatchesRegex("DB QUOTA: enabled: deleting: [^\n]*\n"));
+
+  open(0);
+  EXPECT_EQ(store("1.4", "2.5"), outOfResources);
+  expectOnly({"2.1", "2.4", "2.3"});
+}
+
+TEST_F(Store, EvictsTheOldestImagesAndKeepsTheOldCopyOfAnOversizedOne) {
+  open(10, 1000);
+  for (const char* instance : {"2.1", "2.2", "2.3"}) {
+    EXPECT_EQ(store("1.1", instance, 300), success);
+  }
+  expectOnly({"2.3", "2.2"});
+  EXPECT_EQ(store("1.1", "2.2", 1000), outOfResources);
+  expectOnly({"2.3", "2.2"});
+
+  handle->enableQuotaSystem(false);
+  EXPECT_EQ(store("1.1", "2.4", 800), success);
+  EXPECT_THAT(RawIndex(folder.path()).instanceUids(), ElementsAre("2.4"));
+  EXPECT_TRUE(RawIndex(folder.path()).isConsistent());
+  EXPECT_EQ(folder.list().size(), 4U);
+}
+
+TEST_F(Store, PruningKeepsTheSums) {
+  open();
+  store("1.1", "2.1");
+  store("1.2", "2.2");
+  store("1.2", "2.3");
+  const RawIndex before(folder.path());
+  fs::remove(before.records[0].fileName);
+  fs::remove(before.records[1].fileName);
+
+  EXPECT_GOOD(handle->DB_pruneInvalidRecords());
+  store("1.3", "2.4");
+  expectOnly({"2.4", "2.3"});
+
+  printIndexFile(folder.path());
+  EXPECT_THAT(console.output(), HasSubstr("STUDY DESCRIPTOR: 1\n  Study UID: 1.2\n"));
+  EXPECT_THAT(console.output(), HasSubstr("RECORD NUMBER: 2\n  Status: is new\n"));
+  EXPECT_THAT(console.output(), HasSubstr("\n    SOPInstanceUID: \"2.3\"\n"));
+  EXPECT_THAT(console.output(), HasSubstr("*\nRECORDS IN THIS INDEXFILE: 3\n"));
+}
+
+TEST_F(Store, RefusesWhatItCouldNotFindAgain) {
+  StatusCondition opened;
+  for (const std::string& area : {std::string(), folder.path("absent")}) {
+    const DcmQRIndexHandle unusable(area, 1, 1, opened);
+    EXPECT_EQ(opened, DcmQRIndexDatabaseError);
+  }
+  const std::string deep = folder.makeFolder(std::string(240 - folder.path().size(), 'd'));
+  PlainString name;
+  EXPECT_EQ(DcmQRIndexHandle(deep, 1, 1, opened).storeFileNameFor("", "", name),
+            DcmQRIndexDatabaseError);
+  EXPECT_EQ(name, "");
+
+  open();
+  store("1.1", "2.1");
+  const std::string tooLong = deep + "/a-name-beyond-the-field.dcm";
+  fs::copy_file(RawIndex(folder.path()).records[0].fileName, tooLong);
+  for (const std::string& file : {tooLong, folder.path("absent.dcm")}) {
+    DcmQRDatabaseStatus status;
+    EXPECT_EQ(handle->DB_storeRequest("", "", file, status), DcmQRIndexDatabaseError);
+    EXPECT_EQ(status.status(), unableToProcess);
+  }
+}
+
+TEST_F(Store, ManyProcessesAtOnceLoseNothing) {
+  std::vector<pid_t> children;
+  for (int child = 0; child < 8; ++child) {
+    children.push_back(storeInChild(child, 50));
+  }
+  for (const pid_t child : children) {
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+  }
+  const RawIndex index(folder.path());
+  EXPECT_EQ(index.records.size(), 400U);
+  EXPECT_EQ(folder.list().size(), 401U);
+  EXPECT_TRUE(index.isConsistent());
+}
+
+TEST_F(Store, GoesOnAfterAWriterWasKilled) {
+  open();
+  for (int round = 0; round < 20; ++round) {
+    const pid_t child = storeInChild(round, 100000);
+    ::usleep(static_cast<useconds_t>(500 * round));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string instance = concat("3.", round).str();
+    ASSERT_EQ(store("1.9", instance), success);
+    ASSERT_THAT(RawIndex(folder.path()).instanceUids(), ::testing::Contains(instance));
+  }
+
+  const std::string path = folder.path("index.dat");
+  const size_t whole = RawIndex(folder.path()).records.size();
+  fs::resize_file(path, fs::file_size(path) - 1);
+  EXPECT_EQ(store("1.9", "4.1"), success);
+  EXPECT_EQ(RawIndex(folder.path()).records.size(), whole);
+}
+
+TEST_F(Store, ReadsAnIndexWithoutTerminatorsWithinItsFields) {
+  folder.write("index.dat", std::string(44000 + 4344, 'A'));
+  DcmQRIndexRecord record;
+  ASSERT_GOOD(open().DB_readRecord(0, record));
+  EXPECT_EQ(std::string(record.fileNameField.data()), std::string(256, 'A'));
+  EXPECT_EQ(record.value(tag::ContentLabel), std::string(16, 'A'));
+  EXPECT_EQ(record.slots.back().length, 16);
+}
+
+}  // namespace
+}  // namespace zolpren
