@@ -91,7 +91,7 @@ class Reader {
   bool nextLine(std::string_view& line) {
     while (std::getline(file_, line_)) {
       ++lineNumber_;
-      line = line_.c_str();
+      line = PlainString::Text(line_).view();
       if (!line.starts_with('#') && !line.starts_with('\r') && hasToken(line)) return true;
     }
     return false;
