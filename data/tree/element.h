@@ -205,6 +205,7 @@ class DcmElement : public DcmNode {
 
   StatusCondition readValue(DcmReadStream& stream, DcmXferSyntax xfer, uint32_t maxReadLength);
   StatusCondition beginRead(DcmReadStream& stream, DcmXferSyntax xfer, uint32_t maxReadLength);
+  StatusCondition growValue(const DcmReadStream& stream, uint32_t received) const;
   StatusCondition fillValueFromStream(DcmReadStream& stream, uint32_t& received) const;
   StatusCondition writeElement(DcmWriteStream& stream, DcmXferSyntax xfer);
 

@@ -108,18 +108,25 @@ StatusCondition DcmElement::beginRead(DcmReadStream& stream, DcmXferSyntax xfer,
   return DcmCondInvalidStream;
 }
 
+/// Makes room for as much of the value as the bytes that have arrived justify.
+StatusCondition DcmElement::growValue(const DcmReadStream& stream, uint32_t received) const {
+  if (length() <= kFirstAllocation) return allocateValue(length());
+
+  const uint64_t arrived = received + stream.bytesAvailable();
+  if (arrived < length() && stream.isPlainFile()) {
+    RETURN_IF_BAD(stream.condition());
+    return DcmCondInvalidStream;
+  }
+  const uint64_t justified = std::max({arrived, received * kGrowthFactor, kFirstAllocation});
+  return allocateValue(std::min<uint64_t>(justified, length()));
+}
+
 /// Continues a value of which `received` bytes have arrived. They are kept only over a suspension.
 StatusCondition DcmElement::fillValueFromStream(DcmReadStream& stream, uint32_t& received) const {
   const auto receiveRest = [&]() -> StatusCondition {
-    if (stream.isPlainFile() && stream.bytesAvailable() < length() - received) {
-      RETURN_IF_BAD(stream.condition());
-      return DcmCondInvalidStream;
-    }
     while (received < length()) {
       if (value_.size() <= received + kSpareBytes) {
-        const uint64_t justified = std::max(
-            {received + stream.bytesAvailable(), received * kGrowthFactor, kFirstAllocation});
-        RETURN_IF_BAD(allocateValue(std::min<uint64_t>(justified, length())));
+        RETURN_IF_BAD(growValue(stream, received));
       }
       const std::span<std::byte> room = value_.bytes().first(value_.size() - kSpareBytes);
       const size_t count = stream.readBytes(room.subspan(received));

@@ -67,7 +67,7 @@ StatusCondition DcmItemReader::readElementHeader(DcmReadStream& stream, DcmXferS
     }
   }
 
-  if (const char* creator = creators_.findPrivateCreator(elementTag)) {
+  if (const char* creator = id.hasOddGroup() ? creators_.findPrivateCreator(id) : nullptr) {
     elementTag.setPrivateCreator(creator);
     if (syntax.isImplicitVR()) {
       elementTag.lookUpDictionary();
@@ -116,8 +116,7 @@ StatusCondition DcmItemReader::readChildElement(DcmObjectList& elements, DcmRead
 void DcmItemReader::keepPending(DcmObjectList& elements) {
   std::unique_ptr<DcmElement> element = std::move(pending_);
   const DcmTagId id = element->tag().id();
-  const DcmNode* last = elements.moveCursor(DcmListMove::last);
-  const bool inOrder = last == nullptr || last->tag() < id;
+  const bool inOrder = elements.isEmpty() || elements.end()[-1]->tag() < id;
   if (!inOrder && (elements.moveCursorToTag(id)->tag() == id || stragglers_.contains(id))) {
     printErrorLine("DcmItem: Element ", id.asText(),
                    " found twice in one dataset/item, ignoring second entry");

@@ -25,8 +25,6 @@ StatusCondition stepToNextSibling(DcmNodeStack& stack) {
 
 }  // namespace
 
-DcmNode::DcmNode(DcmTagDescriptor tag, uint32_t length) : tag_(std::move(tag)), length_(length) {}
-
 DcmNode::~DcmNode() = default;
 
 StatusCondition DcmNode::changeVR(DcmVRKind /*vr*/) { return DcmCondIllegalCall; }

@@ -138,7 +138,7 @@ class DcmNode {
                        const DcmTagDescriptor* otherTag = nullptr) const;
 
  protected:
-  DcmNode(DcmTagDescriptor tag, uint32_t length);
+  DcmNode(const DcmTagDescriptor& tag, uint32_t length) : tag_(tag), length_(length) {}
   DcmNode(const DcmNode&) = default;
   DcmNode(DcmNode&&) noexcept = default;
   DcmNode& operator=(const DcmNode&) = default;
