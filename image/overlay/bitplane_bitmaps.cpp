@@ -86,7 +86,7 @@ uint32_t DiOverlayBitplane::packBits(SampleBuffer& buffer, uint32_t& width, uint
   const std::span<uint8_t> bytes = buffer.view<uint8_t>();
   DiOverlayReader reader(*this);
   for (size_t frame = 0; reader.selectFrame(frameOrigin_ + frame); ++frame) {
-    reader.forEachBit(area_, width, [=](size_t index, bool bit) {
+    reader.forEachBit(area_, area_.size.columns, [=](size_t index, bool bit) {
       toggleBit(bytes, frame * frameBits + index, bit);
     });
   }
