@@ -97,7 +97,8 @@ template <typename Out>
 bool DiMonoRenderer<Out>::obtainBuffer(void* buffer) {
   if (buffer != nullptr) {
     values_ = {static_cast<Out*>(buffer), frameSize()};
-  } else if ((ownedValues_ = SampleBuffer(representationCode(), frameSize()))) {
+  } else {
+    ownedValues_ = SampleBuffer(representationCode(), frameSize());
     values_ = ownedValues_.view<Out>();
   }
   return !values_.empty();
