@@ -12,7 +12,7 @@ namespace {
 
 /// Truncates a number of pixels, which can be 65535 at most. NaN gives 0.
 uint16_t toLength(double length) {
-  return length > 0 ? static_cast<uint16_t>(std::min<double>(length, UINT16_MAX)) : 0;
+  return static_cast<uint16_t>(length > 0 ? std::min<double>(length, UINT16_MAX) : 0.0);
 }
 
 /// A `length` of 0 stands for all from `start` to the end of the image, which may be nothing.
