@@ -75,7 +75,7 @@ StatusCondition GraphicLayerItem::recommendedGray(uint16_t& gray) const {
 StatusCondition GraphicLayerItem::recommendedRGB(uint16_t& red, uint16_t& green,
                                                  uint16_t& blue) const {
   if (!hasValues(rgbValue_, kChannels)) {
-    const StatusCondition result = recommendedGray(red);
+    StatusCondition result = recommendedGray(red);
     green = red;
     blue = red;
     return result;
