@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -88,6 +89,12 @@ class OwnedList : public LoggingObject {
     std::unique_ptr<Item> item = std::move(items_[index]);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
     return item;
+  }
+
+  /// All of them when there are fewer.
+  void removeLeading(size_t count) {
+    const auto removed = static_cast<std::ptrdiff_t>(std::min(count, size()));
+    items_.erase(items_.begin(), items_.begin() + removed);
   }
 
   /// The first item that `matches`, or null.

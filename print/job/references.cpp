@@ -1,0 +1,53 @@
+#include "print/job/references.h"
+
+#include <utility>
+
+#include "print/job/lut_list.h"
+#include "pstate/common/presentation_helpers.h"
+
+namespace zolpren {
+
+PlainString valueStringIn(const DcmItem& item, DcmTagId id) {
+  const DcmElement* element = item.find(id);
+  return element ? element->valueString() : PlainString();
+}
+
+StatusCondition putSopReference(DcmItem& item, std::string_view classUID,
+                                std::string_view instanceUID) {
+  RETURN_IF_BAD(putStringElement(item, tag::ReferencedSOPClassUID, classUID));
+  return putStringElement(item, tag::ReferencedSOPInstanceUID, instanceUID);
+}
+
+StatusCondition putReferenceSequence(DcmItem& parent, DcmTagId sequenceTag,
+                                     std::string_view classUID, std::string_view instanceUID) {
+  DcmItem item;
+  RETURN_IF_BAD(putSopReference(item, classUID, instanceUID));
+  return insertSingleItemSequence(parent, sequenceTag, std::move(item));
+}
+
+StatusCondition writeStoredLutReference(DcmItem& parent, const DcmElement& reference) {
+  if (reference.isEmpty()) return StatusNormal;
+  DcmItem item;
+  RETURN_IF_BAD(insertCopy(item, reference));
+  return insertSingleItemSequence(parent, tag::ReferencedPresentationLUTSequence, std::move(item));
+}
+
+StatusCondition readStoredLutReference(const DcmItem& parent, DcmElement& reference,
+                                       const StoredPrintPresentationLutList& luts,
+                                       const LogSettings& log, std::string_view parentName) {
+  const DcmItem* item = nullptr;
+  StatusCondition found =
+      findOptionalItem(parent, tag::ReferencedPresentationLUTSequence, ItemCount::exactlyOne, item);
+  if (found == DcmCondTagNotFound) {
+    log.print("Error: found ", parentName,
+              " in Stored Print with ReferencedPresentationLUTSequence number of items != 1");
+  }
+  if (!item) return found;
+
+  RETURN_IF_BAD(readAttribute(*item, reference));
+  if (reference.isEmpty() || luts.findByUID(reference.valueString())) return StatusNormal;
+  log.print("Error: ", parentName, " presentation LUT reference cannot be resolved");
+  return DcmCondIllegalCall;
+}
+
+}  // namespace zolpren
