@@ -35,6 +35,11 @@ enum class CharacterSetCode : int32_t {
   other = 11,
 };
 
+enum class Photometry : uint8_t { normal, inverse, notMonochrome };
+
+/// An image that does not name exactly one interpretation gets the benefit of the doubt.
+Photometry photometryOf(const DcmItem& image);
+
 /// A Grayscale Softcopy Presentation State (PS3.3 A.33.1). It holds copies of all that it reads, so
 /// no dataset has to outlive it.
 ///

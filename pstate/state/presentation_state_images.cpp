@@ -45,9 +45,8 @@ StatusCondition takePixelGeometry(DisplayedAreaSelection& area, const DcmItem& i
   return area.setPresentationPixelAspectRatio(1.0);
 }
 
-enum class Photometry : uint8_t { normal, inverse, notMonochrome };
+}  // namespace
 
-/// An image that does not name exactly one interpretation gets the benefit of the doubt.
 Photometry photometryOf(const DcmItem& image) {
   DcmCodeStringElement element(tag::PhotometricInterpretation);
   if (readAttribute(image, element).bad() || !hasValues(element, 1)) return Photometry::normal;
@@ -56,8 +55,6 @@ Photometry photometryOf(const DcmItem& image) {
   if (term == "MONOCHROME2" || term == "MONOCHROME 2") return Photometry::normal;
   return Photometry::notMonochrome;
 }
-
-}  // namespace
 
 StatusCondition PresentationStateObject::referenceImageByUID(
     GivenUID studyUID, GivenUID seriesUID, GivenUID classUID, GivenUID instanceUID,
