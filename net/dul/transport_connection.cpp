@@ -31,7 +31,13 @@ StatusCondition attachConnection(const DulNetwork& network, Socket socket, bool 
   return StatusNormal;
 }
 
-StatusCondition handshakeOutcome(const DcmSocketConnection& connection, TransportStatus status) {
+/// A silent peer holds the handshake up no longer than it would hold up a read.
+StatusCondition shakeHands(DulAssociation& association,
+                           TransportStatus (DcmSocketConnection::*handshake)()) {
+  DcmSocketConnection& connection = *association.connection;
+  connection.setReadDeadline(Deadline(association.readTimeout));
+  const TransportStatus status = (connection.*handshake)();
+  connection.setReadDeadline(std::nullopt);
   if (status == TransportStatus::success) return StatusNormal;
   return withDetail(DulCondTlsError, connection.statusText(status));
 }
@@ -86,9 +92,8 @@ StatusCondition openTCPConnection(const DulNetwork& network, const DulServicePar
   RETURN_IF_BAD(connectToHost(host, *port, dulConnectTimeout.get(), socket));
   RETURN_IF_BAD(
       attachConnection(network, std::move(socket), parameters.useSecureLayer, association));
-  DcmSocketConnection& connection = *association.connection;
-  RETURN_IF_BAD(configureConnectedSocket(connection.socket()));
-  return handshakeOutcome(connection, connection.connectHandshake());
+  RETURN_IF_BAD(configureConnectedSocket(association.connection->socket()));
+  return shakeHands(association, &DcmSocketConnection::connectHandshake);
 }
 
 StatusCondition receiveTransportConnection(const DulNetwork& network, DulBlockMode mode,
@@ -104,12 +109,7 @@ StatusCondition receiveTransportConnection(const DulNetwork& network, DulBlockMo
   parameters.callingPresentationAddress = association.remoteNode;
   RETURN_IF_BAD(
       attachConnection(network, std::move(socket), parameters.useSecureLayer, association));
-
-  DcmSocketConnection& connection = *association.connection;
-  connection.setReadDeadline(Deadline(association.readTimeout));
-  const TransportStatus status = connection.acceptHandshake();
-  connection.setReadDeadline(std::nullopt);
-  return handshakeOutcome(connection, status);
+  return shakeHands(association, &DcmSocketConnection::acceptHandshake);
 }
 
 bool waitForConnection(const DulNetwork& network, int32_t seconds) {

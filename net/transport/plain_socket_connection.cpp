@@ -44,15 +44,4 @@ void DcmPlainSocketConnection::printParameters(std::ostream& out) const {
   out << "Transport connection: TCP/IP, unencrypted.\n" << std::flush;
 }
 
-PlainString DcmPlainSocketConnection::statusText(TransportStatus code) const {
-  switch (code) {
-    case TransportStatus::success: return "no error";
-    case TransportStatus::noSecureConnection: return "no secure connection in place";
-    case TransportStatus::tlsError: return "TLS error";
-    case TransportStatus::illegalCall: return "illegal call";
-    case TransportStatus::unspecifiedError: return "unspecified error";
-  }
-  return "unknown error code";
-}
-
 }  // namespace zolpren

@@ -21,7 +21,6 @@ class DcmPlainSocketConnection : public DcmSocketConnection {
   bool isDataAvailable(int32_t seconds) override;
   bool isPlainConnection() const override;
   void printParameters(std::ostream& out) const override;
-  PlainString statusText(TransportStatus code) const override;
 };
 
 }  // namespace zolpren

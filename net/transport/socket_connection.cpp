@@ -71,6 +71,17 @@ int32_t DcmSocketConnection::writeGathered(std::span<const std::byte> head,
   return writeBytes(head);
 }
 
+PlainString DcmSocketConnection::statusText(TransportStatus code) const {
+  switch (code) {
+    case TransportStatus::success: return "no error";
+    case TransportStatus::noSecureConnection: return "no secure connection in place";
+    case TransportStatus::tlsError: return "TLS error";
+    case TransportStatus::illegalCall: return "illegal call";
+    case TransportStatus::unspecifiedError: return "unspecified error";
+  }
+  return "unknown error code";
+}
+
 void DcmSocketConnection::setReadDeadline(std::optional<Deadline> deadline) {
   readDeadline_ = deadline;
   missedReadDeadline_ = false;

@@ -65,7 +65,7 @@ class DcmSocketConnection {
   virtual bool isPlainConnection() const = 0;
 
   virtual void printParameters(std::ostream& out) const = 0;
-  virtual PlainString statusText(TransportStatus code) const = 0;
+  virtual PlainString statusText(TransportStatus code) const;
 
   int32_t socket() const { return socket_; }
 
