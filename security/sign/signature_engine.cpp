@@ -1,0 +1,146 @@
+// The two sequences of the attached item: finding, numbering and removing their items.
+
+#include "security/sign/signature_engine.h"
+
+#include <algorithm>
+#include <bitset>
+#include <utility>
+
+#include "data/dict/tags.h"
+#include "data/tree/sequence.h"
+#include "security/sign/mac_encoder.h"
+
+namespace zolpren {
+namespace {
+
+constexpr size_t kMacIdCount = 65536;
+
+DcmItem* firstWithMacId(DcmSequenceOfItems* sequence, uint16_t macId) {
+  if (!sequence) return nullptr;
+  const auto found = std::find_if(sequence->begin(), sequence->end(), [macId](const DcmItem& item) {
+    return SigSignatureEngine::readMacId(item) == macId;
+  });
+  return found == sequence->end() ? nullptr : &*found;
+}
+
+void removeAllWithMacId(DcmSequenceOfItems& sequence, uint16_t macId) {
+  for (uint32_t index = sequence.count(); index-- > 0;) {
+    if (SigSignatureEngine::readMacId(*sequence.itemAt(index)) == macId) sequence.remove(index);
+  }
+}
+
+}  // namespace
+
+void SigSignatureEngine::attachToItem(DcmItem* item) {
+  deselectSignature();
+  item_ = item;
+}
+
+uint32_t SigSignatureEngine::signatureCount() const {
+  const DcmSequenceOfItems* signatures = findSequence(tag::DigitalSignaturesSequence);
+  return signatures ? signatures->count() : 0;
+}
+
+StatusCondition SigSignatureEngine::selectSignatureAt(uint32_t index) {
+  deselectSignature();
+  selectedSignature_ = signatureAt(index);
+  if (!selectedSignature_) return DcmCondIllegalCall;
+  selectedMacParameters_ =
+      firstWithMacId(findSequence(tag::MACParametersSequence), readMacId(*selectedSignature_));
+  selectedCertificate_.emplace().readFromItem(*selectedSignature_).ignore();
+  return StatusNormal;
+}
+
+void SigSignatureEngine::deselectSignature() {
+  selectedSignature_ = nullptr;
+  selectedMacParameters_ = nullptr;
+  selectedCertificate_.reset();
+}
+
+StatusCondition SigSignatureEngine::removeSignatureAt(uint32_t index) {
+  deselectSignature();
+  if (!signatureAt(index)) return DcmCondIllegalCall;
+
+  DcmSequenceOfItems* signatures = findSequence(tag::DigitalSignaturesSequence);
+  const uint16_t macId = readMacId(*signatures->remove(index));
+  DcmSequenceOfItems* parameters = findSequence(tag::MACParametersSequence);
+  if (parameters && !firstWithMacId(signatures, macId)) removeAllWithMacId(*parameters, macId);
+
+  removeSequenceIfEmpty(tag::DigitalSignaturesSequence);
+  removeSequenceIfEmpty(tag::MACParametersSequence);
+  return StatusNormal;
+}
+
+StatusCondition SigSignatureEngine::allocateMacId(uint16_t& macId) const {
+  macId = UINT16_MAX;
+  if (!item_) return DcmCondIllegalCall;
+
+  std::bitset<kMacIdCount> used;
+  for (const DcmTagId id : {tag::DigitalSignaturesSequence, tag::MACParametersSequence}) {
+    const DcmSequenceOfItems* sequence = findSequence(id);
+    if (!sequence) continue;
+    for (const DcmItem& item : *sequence) {
+      used.set(readMacId(item));
+    }
+  }
+  for (size_t candidate = 0; candidate < kMacIdCount; ++candidate) {
+    if (used[candidate]) continue;
+    macId = static_cast<uint16_t>(candidate);
+    return StatusNormal;
+  }
+  return SigCondNoMoreMacIds;
+}
+
+uint16_t SigSignatureEngine::readMacId(const DcmItem& item) {
+  uint16_t macId = 0;
+  return item.findValueU16(tag::MACIDNumber, macId).good() ? macId : uint16_t{0};
+}
+
+DcmItem* SigSignatureEngine::firstSignedItem(DcmItem& root, DcmNodeStack& stack) {
+  stack.removeAll();
+  stack.pushNode(&root);
+  return nextSignedItem(root, stack);
+}
+
+DcmItem* SigSignatureEngine::nextSignedItem(DcmItem& root, DcmNodeStack& stack) {
+  if (root.findTag(tag::DigitalSignaturesSequence, stack, searchContinue).bad()) return nullptr;
+  auto* owner = nodeCast<DcmItem>(stack.nodeAt(1));
+  return owner && (owner->kind() == EVR_item || owner->kind() == EVR_dataset) ? owner : nullptr;
+}
+
+DcmSequenceOfItems* SigSignatureEngine::findSequence(DcmTagId id) const {
+  auto* sequence = item_ ? item_->find<DcmSequenceOfItems>(id) : nullptr;
+  return sequence && sequence->kind() == EVR_SQ ? sequence : nullptr;
+}
+
+DcmItem* SigSignatureEngine::signatureAt(uint32_t index) const {
+  DcmSequenceOfItems* signatures = findSequence(tag::DigitalSignaturesSequence);
+  return signatures ? signatures->itemAt(index) : nullptr;
+}
+
+StatusCondition SigSignatureEngine::appendToSequence(DcmTagId id, std::unique_ptr<DcmItem> item) {
+  if (DcmSequenceOfItems* sequence = findSequence(id)) return sequence->appendItem(std::move(item));
+  auto sequence = std::make_unique<DcmSequenceOfItems>(DcmTagDescriptor(id, EVR_SQ));
+  RETURN_IF_BAD(sequence->appendItem(std::move(item)));
+  return item_->insert(std::move(sequence), /*replaceOld=*/true);
+}
+
+void SigSignatureEngine::removeSequenceIfEmpty(DcmTagId id) {
+  const DcmSequenceOfItems* sequence = findSequence(id);
+  if (sequence && sequence->count() == 0) item_->remove(id);
+}
+
+StatusCondition SigSignatureEngine::computeMac(DcmItem& signatureItem, SigMAC& mac,
+                                               DcmXferSyntax xfer,
+                                               const DcmTagValueElement* tagList,
+                                               DcmTagValueElement& signedTags, Buffer& digest) {
+  SigMACEncoder encoder;
+  encoder.setDumpFile(dumpFile_);
+  RETURN_IF_BAD(encoder.encodeItem(*item_, mac, xfer, signedTags, tagList));
+  RETURN_IF_BAD(encoder.encodeSignatureItem(signatureItem, mac, xfer));
+  RETURN_IF_BAD(encoder.finish(mac));
+  RETURN_IF_BAD(digest.allocate(mac.macLength()));
+  return mac.finishDigest(digest.as<uint8_t>());
+}
+
+}  // namespace zolpren
