@@ -62,10 +62,15 @@ StatusCondition ReportNumericValue::importXml(const ReportXmlDocument& document,
   const ReportXmlCursor children = cursor.childNode();
   StatusCondition result;
   number_ = document.childText(cursor, "value");
-  if (!number_.empty())
+  if (!number_.empty()) {
     result = unit_.importXml(document, document.namedChildNode(children, "unit"));
-  if (result.good()) {
-    qualifier_.importXml(document, document.namedChildNode(children, "qualifier", false)).ignore();
+  }
+  // `report_xml::emptyElements` writes the element even when there is no qualifier.
+  const ReportXmlCursor element = document.namedChildNode(children, "qualifier", false);
+  PlainString text;
+  if (result.good() &&
+      (element.childNode().isValid() || !document.contentString(element, text).empty())) {
+    qualifier_.importXml(document, element).ignore();
   }
   return checkValidity() ? result : ReportCondInvalidValue;
 }
