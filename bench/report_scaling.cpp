@@ -1,7 +1,7 @@
 // Ten times the content items and references should cost ten times as much, not a hundred.
 
+#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "bench/harness/ratio.h"
 #include "data/dict/tags.h"
@@ -47,10 +47,9 @@ double secondsToReadAndExport(uint32_t items) {
   const DcmDataset dataset = makeReport(items);
   return bestSeconds(9, [&] {
     ReportDocument report;
-    std::ostringstream xml;
-    std::ostringstream html;
-    require(report.readDataset(dataset).good() && report.exportXml(xml).good() &&
-                report.exportHtml(html).good(),
+    std::ofstream out("/dev/null");
+    require(report.readDataset(dataset).good() && report.exportXml(out).good() &&
+                report.exportHtml(out).good(),
             "reading and exporting");
   });
 }

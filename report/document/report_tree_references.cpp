@@ -1,5 +1,5 @@
-#include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "report/document/report_tree.h"
 #include "report/document/tree_walk.h"
@@ -20,34 +20,39 @@ class TreeIndex {
   struct Entry {
     ReportContentNode* node = nullptr;
     const Entry* parent = nullptr;
+    ReportNodeId id = 0;
     uint32_t position = 0;
-    /// Where the entries of the children begin; they follow one another.
-    size_t firstChild = 0;
-    uint32_t childCount = 0;
+    std::vector<Entry> children = {};
   };
 
   explicit TreeIndex(ReportTreeNode* root) {
-    size_t count = 0;
-    forEachContentNode(root, [&](ReportContentNode& /*node*/) { ++count; });
-    // Entries point at one another, so the vector must never grow beyond this.
-    entries_.reserve(count + 1);
-    addChildren(entries_.emplace_back(), root);
+    uint32_t count = 0;
+    for (const ReportTreeNode* node = root; node != nullptr; node = node->nextSibling())
+      ++count;
+    addChildren(top_, root, count);
   }
+  TreeIndex(const TreeIndex&) = delete;
+  TreeIndex& operator=(const TreeIndex&) = delete;
 
   /// In document order.
   const std::vector<const Entry*>& references() const { return references_; }
 
   const Entry* findById(ReportNodeId id) {
-    if (targets_.empty()) indexTargets();
+    if (targets_.empty()) {
+      for (const Entry* reference : references_) {
+        targets_.emplace(referenceAt(*reference).targetNodeId(), nullptr);
+      }
+      findTargetsBelow(top_);
+    }
     return targets_[id];
   }
 
   const Entry* findByPosition(std::string_view position) const {
-    const Entry* entry = &entries_.front();
+    const Entry* entry = &top_;
     for (const std::string_view component : splitText(position, '.')) {
       const uint32_t index = textToNumber(component);
-      if (index == 0 || index > entry->childCount) return nullptr;
-      entry = &entries_[entry->firstChild + index - 1];
+      if (index == 0 || index > entry->children.size()) return nullptr;
+      entry = &entry->children[index - 1];
     }
     return entry->node != nullptr ? entry : nullptr;
   }
@@ -68,30 +73,27 @@ class TreeIndex {
   }
 
  private:
-  void addChildren(Entry& parent, ReportTreeNode* node) {
-    parent.firstChild = entries_.size();
-    for (; node != nullptr; node = node->nextSibling()) {
-      entries_.push_back({contentNode(node), &parent, ++parent.childCount});
-    }
-    for (Entry& child : std::span(entries_).subspan(parent.firstChild)) {
-      if (child.node->valueType() == ReportValueType::byReference) references_.push_back(&child);
-      addChildren(child, child.node->firstChild());
+  void addChildren(Entry& parent, ReportTreeNode* node, uint32_t count) {
+    // Entries point at one another, so they must never be moved.
+    parent.children.reserve(count);
+    for (uint32_t position = 1; position <= count; ++position, node = node->nextSibling()) {
+      Entry& entry =
+          parent.children.emplace_back(Entry{contentNode(node), &parent, node->nodeId(), position});
+      if (entry.node->valueType() == ReportValueType::byReference) references_.push_back(&entry);
+      addChildren(entry, node->firstChild(), node->childCount());
     }
   }
 
-  void indexTargets() {
-    targets_.reserve(references_.size());
-    for (const Entry* reference : references_) {
-      targets_.emplace(referenceAt(*reference).targetNodeId(), nullptr);
-    }
-    for (const Entry& entry : std::span(entries_).subspan(1)) {
-      const auto wanted = targets_.find(entry.node->nodeId());
+  void findTargetsBelow(const Entry& parent) {
+    for (const Entry& entry : parent.children) {
+      const auto wanted = targets_.find(entry.id);
       if (wanted != targets_.end()) wanted->second = &entry;
+      findTargetsBelow(entry);
     }
   }
 
-  /// The first entry has no node, and stands for the parent of the top level.
-  std::vector<Entry> entries_;
+  /// Has no node, and stands for the parent of the top level.
+  Entry top_;
   std::vector<const Entry*> references_;
   std::unordered_map<ReportNodeId, const Entry*> targets_;
 };
@@ -132,7 +134,7 @@ StatusCondition ReportTree::resolveReferences(bool updatePositions, bool updateN
                                          ? index.findByPosition(reference.targetPosition())
                                          : index.findById(reference.targetNodeId());
     if (target != nullptr) {
-      reference.assignTarget(target->node->nodeId(), TreeIndex::positionOf(*target), true);
+      reference.assignTarget(target->id, TreeIndex::positionOf(*target), true);
     } else {
       reference.assignTarget(updateNodeIds ? 0 : reference.targetNodeId(),
                              updatePositions ? PlainString() : reference.targetPosition(), false);
