@@ -1,0 +1,179 @@
+// Peers on real sockets that break the protocol. None may hang us, pass for good or cost a socket.
+
+#include <thread>
+
+#include "net/transport/plain_socket_connection.h"
+#include "tests/fixtures/loopback_peers.h"
+#include "tests/net/common.h"
+
+namespace zolpren::test {
+namespace {
+
+struct Misbehaviour {
+  std::string_view name;
+  std::string bytes;
+  bool closes;
+  StatusCondition expected;
+};
+
+class HostilePeer : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(openDescriptorCount(), descriptorsBefore_); }
+
+  static void play(const Socket& socket, const Misbehaviour& peer) {
+    sendRaw(socket, peer.bytes);
+    if (peer.closes) ::shutdown(socket.descriptor(), SHUT_WR);
+  }
+
+  /// Connects a raw peer and accepts its context.
+  static Socket establish(const LoopbackAcceptor& acceptor,
+                          std::unique_ptr<AscAssociation>& association) {
+    Socket socket = connectRaw(acceptor.port());
+    sendRaw(socket, wire::request());
+    EXPECT_GOOD(acceptor.await(association));
+    EXPECT_GOOD(ASC_acceptPresentationContext(*association->parameters, 1, wire::kImplicit));
+    EXPECT_GOOD(ASC_confirmAssociation(association.get()));
+    return socket;
+  }
+
+ private:
+  std::ptrdiff_t descriptorsBefore_ = openDescriptorCount();
+};
+
+TEST_F(HostilePeer, NeverPassesForARequest) {
+  const Misbehaviour cases[] = {
+      {"port scan", "", true, DulCondPeerAborted},
+      {"silence", "", false, DulCondReadTimeout},
+      {"header, then silence", wire::request().substr(0, 6), false, DulCondReadTimeout},
+      {"half a request", wire::request().substr(0, 50), true, DulCondNetworkClosed},
+      {"abort", wire::abortPdu(), false, DulCondPeerAborted},
+      {"wrong PDU", wire::releaseRequest(), false, DulCondUnexpectedPdu},
+      {"other protocol", "GET / HTTP/1.1\r\n\r\n", false, DulCondUnrecognizedPdu},
+      {"4 GB request", hex("01 00 ffffffff"), false, DulCondIllegalPduLength},
+      {"short maximum length", wire::associate(1, wire::item(0x50, wire::item(0x51, ""))), false,
+       DulCondIllegalPdu},
+      {"repeated ID", wire::associate(1, wire::proposal(1, "1.2.666") + wire::proposal(1)), false,
+       DulCondContextTranslationFailure},
+      {"no transfer syntax", wire::associate(1, wire::item(0x20, hex("01000000"))), false,
+       DulCondContextTranslationFailure},
+  };
+  const LoopbackAcceptor acceptor(1);
+  for (const Misbehaviour& peer : cases) {
+    const Socket socket = connectRaw(acceptor.port());
+    play(socket, peer);
+    std::unique_ptr<AscAssociation> association;
+    EXPECT_EQ(acceptor.await(association), peer.expected) << peer.name;
+  }
+}
+
+TEST_F(HostilePeer, OfAnotherProtocolVersionIsRejected) {
+  const LoopbackAcceptor acceptor;
+  const Socket socket = connectRaw(acceptor.port());
+  sendRaw(socket, wire::associate(1, wire::proposal(1), 2));
+  std::unique_ptr<AscAssociation> association;
+  EXPECT_EQ(acceptor.await(association), DulCondUnsupportedPeerProtocol);
+  association.reset();
+  EXPECT_EQ(receiveRaw(socket), hex("03 00 00000004 00010202"));
+}
+
+TEST_F(HostilePeer, NeverPassesForAnAcceptance) {
+  const Misbehaviour cases[] = {
+      {"close", "", true, DulCondPeerAborted},
+      {"abort", wire::abortPdu(), false, DulCondPeerAborted},
+      {"data", wire::dataPdu(Fragment::data, ""), false, DulCondUnexpectedPdu},
+      {"release", wire::releaseRequest(), false, DulCondUnexpectedPdu},
+      {"request", wire::request(), false, DulCondUnexpectedPdu},
+      {"damaged", wire::associate(2, hex("21 00 ffff")), false, DulCondIllegalPdu},
+      {"4 GB acceptance", hex("02 00 ffffffff"), false, DulCondIllegalPduLength},
+  };
+  int32_t port = 0;
+  Socket listener;
+  ASSERT_GOOD(listenOnPort(port, listener));
+  for (const Misbehaviour& peer : cases) {
+    const std::jthread server([&] {
+      Socket socket;
+      Ipv4Address address;
+      ASSERT_GOOD(acceptConnection(listener.descriptor(), socket, address));
+      play(socket, peer);
+      receiveRaw(socket);
+    });
+    LoopbackRequestor requestor(static_cast<uint16_t>(port));
+    EXPECT_EQ(requestor.request({wire::kVerification}), peer.expected) << peer.name;
+    EXPECT_EQ(requestor.association->upperLayer, nullptr);
+  }
+}
+
+TEST_F(HostilePeer, NeverPassesForAMessage) {
+  const std::string echo = wire::dataPdu(Fragment::lastCommand, wire::echoCommand());
+  const Misbehaviour cases[] = {
+      {"silence", "", false, DimseCondNoDataAvailable},
+      {"header, then silence", echo.substr(0, 6), false, DimseCondReceiveFailed},
+      {"half an abort, then silence", wire::abortPdu().substr(0, 8), false, DimseCondReceiveFailed},
+      {"half a PDU", echo.substr(0, 20), true, DimseCondReceiveFailed},
+      {"wrapping PDV", wire::pdu(4, hex("fffffffc 0103")), false, DimseCondReceiveFailed},
+      {"second request", wire::request(), false, DimseCondReceiveFailed},
+      {"close", "", true, DulCondPeerAborted},
+  };
+  const LoopbackAcceptor acceptor(1);
+  for (const Misbehaviour& peer : cases) {
+    std::unique_ptr<AscAssociation> association;
+    const Socket socket = establish(acceptor, association);
+    play(socket, peer);
+    if (!peer.bytes.empty() || peer.closes) {
+      ASSERT_TRUE(ASC_hasPendingData(association.get(), 10));
+    }
+    uint8_t contextID = 0;
+    DimseMessage message;
+    EXPECT_EQ(receiveCommand(association.get(), DimseNonBlocking, 0, contextID, message),
+              peer.expected)
+        << peer.name;
+  }
+}
+
+TEST_F(HostilePeer, CannotKeepAnAbortSpinning) {
+  const LoopbackAcceptor acceptor(1);
+  std::unique_ptr<AscAssociation> association;
+  Socket socket = establish(acceptor, association);
+  char unread[512];
+  ASSERT_GT(::recv(socket.descriptor(), unread, sizeof unread, 0), 0);
+  sendRaw(socket, hex("04 00 7fffffff"));
+  socket = Socket();
+  EXPECT_EQ(receiveNext(association.get()).outcome, DimseCondReceiveFailed);
+  EXPECT_GOOD(ASC_sendAbort(association.get()));
+}
+
+TEST_F(HostilePeer, ThatVanishesFailsTheSendWithoutASignal) {
+  const LoopbackAcceptor acceptor;
+  std::unique_ptr<AscAssociation> association;
+  establish(acceptor, association);
+  DimseMessage request = storeRequest();
+  const StatusCondition outcome =
+      DIMSE_sendMessageWithDataset(association.get(), 1, request, nullptr, makeImage(1024).get());
+  EXPECT_EQ(outcome, DimseCondSendFailed);
+  EXPECT_THAT(outcome.text(), HasSubstr("occurred in routine: writeDataPDU"));
+}
+
+/// Stands for a secure connection, whose handshake waits for the peer.
+struct GreetingLayer : DcmTransportLayer {
+  struct Connection : DcmPlainSocketConnection {
+    using DcmPlainSocketConnection::DcmPlainSocketConnection;
+    TransportStatus acceptHandshake() override {
+      std::byte greeting{};
+      return readBytes({&greeting, 1}) == 1 ? TransportStatus::success : TransportStatus::tlsError;
+    }
+  };
+  std::unique_ptr<DcmSocketConnection> openConnection(int32_t socket, bool /*secure*/) override {
+    return std::make_unique<Connection>(socket);
+  }
+};
+
+TEST_F(HostilePeer, CannotStallTheHandshake) {
+  const LoopbackAcceptor acceptor(1);
+  ASSERT_GOOD(ASC_installTransportLayer(acceptor.network(), std::make_unique<GreetingLayer>()));
+  const Socket socket = connectRaw(acceptor.port());
+  std::unique_ptr<AscAssociation> association;
+  EXPECT_EQ(textIn(acceptor.await(association)), "DUL secure transport layer: TLS error");
+}
+
+}  // namespace
+}  // namespace zolpren::test
