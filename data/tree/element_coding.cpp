@@ -118,7 +118,13 @@ StatusCondition DcmElement::growValue(const DcmReadStream& stream, uint32_t rece
     return DcmCondInvalidStream;
   }
   const uint64_t justified = std::max({arrived, received * kGrowthFactor, kFirstAllocation});
-  return allocateValue(std::min<uint64_t>(justified, length()));
+
+  // Counting the steps down from the full length spares a last step that would copy nearly all.
+  uint64_t room = length();
+  while (room > justified) {
+    room = (room + kGrowthFactor - 1) / kGrowthFactor;
+  }
+  return allocateValue(room);
 }
 
 /// Continues a value of which `received` bytes have arrived. They are kept only over a suspension.
