@@ -62,7 +62,7 @@ class ReportDocument {
   StatusCondition printText(std::ostream& stream, uint32_t flags = 0);
   StatusCondition exportXml(std::ostream& stream, uint32_t flags = 0);
   StatusCondition exportHtml(std::ostream& stream, uint32_t flags = 0,
-                             std::string_view styleSheet = {});
+                             const PlainString& styleSheet = {});
 
   /// There is no XML parser to load the file, so this is `DcmCondIllegalCall` and changes nothing.
   StatusCondition importXml(std::string_view fileName, uint32_t flags = 0);
@@ -74,7 +74,7 @@ class ReportDocument {
   /// Each gives new UIDs from its level down, and clears the final flag.
   void startNewStudy();
   void startNewSeries();
-  StatusCondition startNewSeriesInStudy(std::string_view studyUID);
+  StatusCondition startNewSeriesInStudy(const PlainString& studyUID);
   void startNewInstance();
 
   /// Starts afresh as an empty document in a new study.
@@ -110,7 +110,8 @@ class ReportDocument {
   bool isFinal() const { return final_; }
 
   // Attributes. The first getter of each gives the whole stored text, or null when there is none;
-  // the second copies the first value, normalised. The setters do not check their value.
+  // the second copies the first value, normalised. The setters take null as empty and check
+  // nothing.
 
   ReportCharacterSet characterSetType() const { return characterSet_; }
   StatusCondition assignCharacterSetType(ReportCharacterSet characterSet);
@@ -169,22 +170,22 @@ class ReportDocument {
   const PlainString& completionFlagDescription(PlainString& value) const;
 
   /// Also sets the character set type, to none unless the whole text is one known term.
-  StatusCondition assignSpecificCharacterSet(std::string_view value);
-  StatusCondition assignPatientName(std::string_view value);
-  StatusCondition assignPatientBirthDate(std::string_view value);
-  StatusCondition assignPatientSex(std::string_view value);
-  StatusCondition assignReferringPhysicianName(std::string_view value);
-  StatusCondition assignStudyDescription(std::string_view value);
-  StatusCondition assignSeriesDescription(std::string_view value);
-  StatusCondition assignManufacturer(std::string_view value);
-  StatusCondition assignContentDate(std::string_view value);
-  StatusCondition assignContentTime(std::string_view value);
-  StatusCondition assignStudyID(std::string_view value);
-  StatusCondition assignPatientID(std::string_view value);
-  StatusCondition assignSeriesNumber(std::string_view value);
-  StatusCondition assignInstanceNumber(std::string_view value);
-  StatusCondition assignAccessionNumber(std::string_view value);
-  StatusCondition assignCompletionFlagDescription(std::string_view value);
+  StatusCondition assignSpecificCharacterSet(const PlainString& value);
+  StatusCondition assignPatientName(const PlainString& value);
+  StatusCondition assignPatientBirthDate(const PlainString& value);
+  StatusCondition assignPatientSex(const PlainString& value);
+  StatusCondition assignReferringPhysicianName(const PlainString& value);
+  StatusCondition assignStudyDescription(const PlainString& value);
+  StatusCondition assignSeriesDescription(const PlainString& value);
+  StatusCondition assignManufacturer(const PlainString& value);
+  StatusCondition assignContentDate(const PlainString& value);
+  StatusCondition assignContentTime(const PlainString& value);
+  StatusCondition assignStudyID(const PlainString& value);
+  StatusCondition assignPatientID(const PlainString& value);
+  StatusCondition assignSeriesNumber(const PlainString& value);
+  StatusCondition assignInstanceNumber(const PlainString& value);
+  StatusCondition assignAccessionNumber(const PlainString& value);
+  StatusCondition assignCompletionFlagDescription(const PlainString& value);
 
   /// Brings the two flag attributes up to date; `full` also fills in missing UIDs, numbers and
   /// dates. Every output begins with it.

@@ -9,68 +9,68 @@ StatusCondition ReportDocument::assignCharacterSetType(ReportCharacterSet charac
   return assign(tag::SpecificCharacterSet, ReportTypes::termOfCharacterSet(characterSet));
 }
 
-StatusCondition ReportDocument::assignSpecificCharacterSet(std::string_view value) {
+StatusCondition ReportDocument::assignSpecificCharacterSet(const PlainString& value) {
   characterSet_ = ReportTypes::characterSetOfTerm(value);
   return assign(tag::SpecificCharacterSet, value);
 }
 
-StatusCondition ReportDocument::assignPatientName(std::string_view value) {
+StatusCondition ReportDocument::assignPatientName(const PlainString& value) {
   return assign(tag::PatientsName, value);
 }
 
-StatusCondition ReportDocument::assignPatientBirthDate(std::string_view value) {
+StatusCondition ReportDocument::assignPatientBirthDate(const PlainString& value) {
   return assign(tag::PatientsBirthDate, value);
 }
 
-StatusCondition ReportDocument::assignPatientSex(std::string_view value) {
+StatusCondition ReportDocument::assignPatientSex(const PlainString& value) {
   return assign(tag::PatientsSex, value);
 }
 
-StatusCondition ReportDocument::assignReferringPhysicianName(std::string_view value) {
+StatusCondition ReportDocument::assignReferringPhysicianName(const PlainString& value) {
   return assign(tag::ReferringPhysiciansName, value);
 }
 
-StatusCondition ReportDocument::assignStudyDescription(std::string_view value) {
+StatusCondition ReportDocument::assignStudyDescription(const PlainString& value) {
   return assign(tag::StudyDescription, value);
 }
 
-StatusCondition ReportDocument::assignSeriesDescription(std::string_view value) {
+StatusCondition ReportDocument::assignSeriesDescription(const PlainString& value) {
   return assign(tag::SeriesDescription, value);
 }
 
-StatusCondition ReportDocument::assignManufacturer(std::string_view value) {
+StatusCondition ReportDocument::assignManufacturer(const PlainString& value) {
   return assign(tag::Manufacturer, value);
 }
 
-StatusCondition ReportDocument::assignContentDate(std::string_view value) {
+StatusCondition ReportDocument::assignContentDate(const PlainString& value) {
   return assign(tag::ContentDate, value);
 }
 
-StatusCondition ReportDocument::assignContentTime(std::string_view value) {
+StatusCondition ReportDocument::assignContentTime(const PlainString& value) {
   return assign(tag::ContentTime, value);
 }
 
-StatusCondition ReportDocument::assignStudyID(std::string_view value) {
+StatusCondition ReportDocument::assignStudyID(const PlainString& value) {
   return assign(tag::StudyID, value);
 }
 
-StatusCondition ReportDocument::assignPatientID(std::string_view value) {
+StatusCondition ReportDocument::assignPatientID(const PlainString& value) {
   return assign(tag::PatientID, value);
 }
 
-StatusCondition ReportDocument::assignSeriesNumber(std::string_view value) {
+StatusCondition ReportDocument::assignSeriesNumber(const PlainString& value) {
   return assign(tag::SeriesNumber, value);
 }
 
-StatusCondition ReportDocument::assignInstanceNumber(std::string_view value) {
+StatusCondition ReportDocument::assignInstanceNumber(const PlainString& value) {
   return assign(tag::InstanceNumber, value);
 }
 
-StatusCondition ReportDocument::assignAccessionNumber(std::string_view value) {
+StatusCondition ReportDocument::assignAccessionNumber(const PlainString& value) {
   return assign(tag::AccessionNumber, value);
 }
 
-StatusCondition ReportDocument::assignCompletionFlagDescription(std::string_view value) {
+StatusCondition ReportDocument::assignCompletionFlagDescription(const PlainString& value) {
   return assign(tag::CompletionFlagDescription, value);
 }
 

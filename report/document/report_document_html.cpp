@@ -200,7 +200,7 @@ class ReportDocument::HtmlPage {
 };
 
 StatusCondition ReportDocument::exportHtml(std::ostream& stream, uint32_t flags,
-                                           std::string_view styleSheet) {
+                                           const PlainString& styleSheet) {
   if (!checkValidity()) return ReportCondInvalidDocument;
   refreshAttributes(false);
   // HTML 3.2 cannot declare a character set.

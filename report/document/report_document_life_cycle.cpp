@@ -17,7 +17,7 @@ void ReportDocument::startNewSeries() {
   startNewInstance();
 }
 
-StatusCondition ReportDocument::startNewSeriesInStudy(std::string_view studyUID) {
+StatusCondition ReportDocument::startNewSeriesInStudy(const PlainString& studyUID) {
   if (studyUID.empty()) return StatusIllegalParameter;
   RETURN_IF_BAD(assign(tag::StudyInstanceUID, studyUID));
   startNewSeries();

@@ -168,7 +168,7 @@ const PlainString& ReportXmlDocument::contentString(ReportXmlCursor cursor, Plai
 
 StatusCondition ReportXmlDocument::elementFromContent(ReportXmlCursor cursor, DcmElement& element,
                                                       std::string_view name, bool required) const {
-  const StatusCondition found = checkNode(cursor, name.empty() ? nameOf(cursor) : name);
+  StatusCondition found = checkNode(cursor, name.empty() ? nameOf(cursor) : name);
   if (found.good()) return element.setValueString(textOf(cursor.node()->text, true));
   if (required && cursor.isValid()) {
     printMissingElementError(name);
