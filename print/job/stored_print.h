@@ -17,6 +17,7 @@ namespace zolpren {
 class DiPictureHandle;
 class PrintAssociationClient;
 class RequestCheck;
+struct PrinterEntry;
 
 /// One print job: a film box with its image boxes, annotations and presentation LUTs. It is written
 /// and read as a Stored Print object, sent to a printer, or built up from a client's requests.
@@ -216,7 +217,7 @@ class StoredPrintObject : public LoggingObject {
   // what an earlier one creates.
 
   /// Any answer will do.
-  StatusCondition scuQueryPrinter(PrintAssociationClient& client) const;
+  static StatusCondition scuQueryPrinter(PrintAssociationClient& client);
 
   /// Settles whether the printer or we apply the job's LUT, and whether images go with 12 bits or
   /// 8. The flags are the printer's, from the configuration.
@@ -314,13 +315,11 @@ class StoredPrintObject : public LoggingObject {
   StatusCondition takeBoxUIDs(const DcmItem& reply);
   void renderLutInto(DiPictureHandle& image, size_t index) const;
 
-  bool takeNewFilmSettings(RequestCheck& check);
-  bool takeDisplayFormat(RequestCheck& check);
-  const PresentationLut* takeLutReference(RequestCheck& check,
-                                          const StoredPrintPresentationLutList& providerLuts);
+  bool takeNewFilmSettings(RequestCheck& check, const PrinterEntry& printer);
   bool takeNewLutContext(RequestCheck& check, const StoredPrintPresentationLutList& providerLuts);
-  bool updateLutContext(RequestCheck& check, DcmItem& reply,
-                        const StoredPrintPresentationLutList& providerLuts);
+  bool takeLutReference(RequestCheck& check, const StoredPrintPresentationLutList& providerLuts);
+  bool updateLutContext(RequestCheck& check, const PrinterEntry& printer,
+                        const StoredPrintPresentationLutList& providerLuts, DcmItem& reply);
   StatusCondition referToDefaultLut(StoredPrintPresentationLutList& providerLuts);
 
   PrintJobIdentity identity_;

@@ -10,8 +10,10 @@
 
 namespace zolpren {
 
+class DcmDataset;
 class DiDataTable;
 class DiPictureHandle;
+struct DimseMessage;
 
 enum class PresentationLutType : int32_t { identity = 0, inverse = 1, table = 2, linOD = 3 };
 
@@ -66,6 +68,13 @@ class PresentationLut : public LoggingObject {
   bool fitsImageDepth(bool twelveBit) const;
 
   LutDepthKind tableDepthKind() const;
+
+  /// The print provider's handling of an N-CREATE, whose `response` already has the new UID. With
+  /// `matchRequired` a table must suit images of 8 bits or, if supported, 12. False sets the status
+  /// and leaves no `responseData`. Defined in the print library, which knows the network.
+  bool scpCreateLut(const DcmDataset* request, DimseMessage& response,
+                    std::unique_ptr<DcmDataset>& responseData, bool matchRequired,
+                    bool supports12Bit);
 
   // Use on images. Whatever is given the table borrows its data, and must not be rendered once the
   // table has been replaced or destroyed.
