@@ -106,9 +106,13 @@ StatusCondition ASC_proposePresentationContext(AscParameters& parameters, uint8_
     return withDetail(AscCondDuplicatePresentationContextId, concat(contextID));
   }
   if (transferSyntaxes.empty()) return AscCondMissingTransferSyntax;
-  DulQueue_enqueue(proposals,
-                   makeContextItem(toDulRole(proposedRole), DulRole::standard, contextID,
-                                   ContextResult::proposed, abstractSyntax, {}, transferSyntaxes));
+  DulContextItem& proposal = DulQueue_enqueue(
+      proposals, makeContextItem(toDulRole(proposedRole), DulRole::standard, contextID,
+                                 ContextResult::proposed, abstractSyntax, {}));
+  // An empty text is kept, so that the request fails on it instead of passing over it.
+  for (const std::string_view syntax : transferSyntaxes) {
+    DulQueue_enqueue(proposal.transferSyntaxes, {syntax});
+  }
   return StatusNormal;
 }
 
@@ -199,9 +203,9 @@ StatusCondition ASC_acceptContextsWithPreferredSyntaxes(AscParameters& parameter
                                                         UidList transferSyntaxes,
                                                         AscRole acceptedRole) {
   // A later acceptance replaces an earlier one, so the most wanted syntax comes last.
-  for (auto syntax = transferSyntaxes.rbegin(); syntax != transferSyntaxes.rend(); ++syntax) {
-    RETURN_IF_BAD(
-        ASC_acceptContextsForSyntaxes(parameters, *syntax, abstractSyntaxes, acceptedRole));
+  for (size_t left = transferSyntaxes.size(); left > 0; --left) {
+    RETURN_IF_BAD(ASC_acceptContextsForSyntaxes(parameters, transferSyntaxes[left - 1],
+                                                abstractSyntaxes, acceptedRole));
   }
   return StatusNormal;
 }
