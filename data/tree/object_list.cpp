@@ -8,13 +8,8 @@
 namespace zolpren {
 namespace {
 
-/// The node that lies on `owner` in `stack`; the bottom one when `owner` is not in the stack.
-const DcmNode* childOnPath(const DcmNode& owner, const DcmNodeStack& stack) {
-  for (uint32_t distance = stack.depth() - 1; distance > 0; --distance) {
-    if (stack.nodeAt(distance) == &owner) return stack.nodeAt(distance - 1);
-  }
-  return stack.nodeAt(stack.depth() - 1);
-}
+/// Enough for most nested items, which would otherwise move their list three times while it grows.
+constexpr size_t kFirstCapacity = 8;
 
 }  // namespace
 
@@ -39,6 +34,9 @@ DcmNode* DcmObjectList::insertAtIndex(std::unique_ptr<DcmNode> node, size_t inde
 
 DcmNode* DcmObjectList::appendNode(std::unique_ptr<DcmNode> node) {
   if (node == nullptr) return nullptr;
+  if (nodes_.empty()) {
+    nodes_.reserve(kFirstCapacity);
+  }
   cursor_ = nodes_.size();
   return nodes_.emplace_back(std::move(node)).get();
 }
@@ -110,7 +108,7 @@ StatusCondition DcmObjectList::findFrom(size_t first, DcmTagId id, DcmNodeStack&
        node = moveCursor(DcmListMove::next)) {
     stack.pushNode(node);
     if (node->tag() == id) return StatusNormal;
-    if (intoSub && node->findTag(id, stack, searchFromStackTop, true).good()) return StatusNormal;
+    if (intoSub && node->findTag(id, stack, searchFromStackTop).good()) return StatusNormal;
     stack.popNode();
   }
   return DcmCondTagNotFound;
@@ -124,11 +122,11 @@ StatusCondition DcmObjectList::findInChildren(DcmTagId id, DcmNodeStack& stack,
 /// Finishes the child in which the previous result lay, and goes on with those after it.
 StatusCondition DcmObjectList::continueSearch(const DcmNode& owner, DcmTagId id,
                                               DcmNodeStack& stack) const {
-  const DcmNode* child = moveCursorToNode(childOnPath(owner, stack));
+  const DcmNode* child = moveCursorToNode(stack.nodeAbove(owner));
   if (child == nullptr) return DcmCondTagNotFound;
-  if (child->findTag(id, stack, searchContinue, true).good()) return StatusNormal;
+  if (child->findTag(id, stack, searchContinue).good()) return StatusNormal;
   stack.popNode();
-  return findFrom(cursor_ + 1, id, stack, true);
+  return findFrom(cursor_ + 1, id, stack, /*intoSub=*/true);
 }
 
 StatusCondition DcmObjectList::findTag(const DcmNode& owner, DcmTagId id, DcmNodeStack& stack,
