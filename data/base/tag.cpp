@@ -1,5 +1,7 @@
 #include "data/base/tag.h"
 
+#include <utility>
+
 #include "data/base/conditions.h"
 #include "data/dict/global_dictionary.h"
 #include "support/text/numbers.h"
@@ -69,7 +71,11 @@ const char* DcmTagDescriptor::tagName() const {
 }
 
 void DcmTagDescriptor::setPrivateCreator(const char* creator) {
-  creator_ = creator != nullptr ? std::make_shared<const std::string>(creator) : nullptr;
+  sharePrivateCreator(creator != nullptr ? std::make_shared<const std::string>(creator) : nullptr);
+}
+
+void DcmTagDescriptor::sharePrivateCreator(SharedCreator creator) {
+  creator_ = std::move(creator);
   name_.reset();
 }
 

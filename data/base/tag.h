@@ -16,6 +16,9 @@ namespace zolpren {
 /// const descriptor belongs to one thread at a time.
 class DcmTagDescriptor : public DcmTagId {
  public:
+  /// A creator's text. Input chooses its length and how many tags carry it, so they share one copy.
+  using SharedCreator = std::shared_ptr<const std::string>;
+
   /// No tag, with an unknown VR.
   DcmTagDescriptor() = default;
 
@@ -52,6 +55,9 @@ class DcmTagDescriptor : public DcmTagId {
   /// Copies the text; null removes the creator. The VR stays until `lookUpDictionary` is called.
   void setPrivateCreator(const char* creator);
 
+  /// The same without a copy.
+  void sharePrivateCreator(SharedCreator creator);
+
   /// Whether the tag may be signed and its VR is known.
   bool mayBeSigned() const;
 
@@ -67,7 +73,7 @@ class DcmTagDescriptor : public DcmTagId {
 
   DcmVRInfo vr_;
   State state_ = State::unknownTag;
-  std::shared_ptr<const std::string> creator_;
+  SharedCreator creator_;
   mutable std::shared_ptr<const std::string> name_;
 };
 

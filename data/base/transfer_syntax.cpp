@@ -9,9 +9,6 @@ namespace {
 
 using Row = DcmTransferSyntaxInfo::Row;
 
-constexpr uint32_t kShortHeaderSize = 8;
-constexpr uint32_t kExtendedHeaderSize = 12;
-
 constexpr Row encapsulated(DcmXferSyntax id, std::string_view uid, std::string_view name,
                            uint32_t process8Bit = 0, uint32_t process12Bit = 0) {
   return {id, uid, name, BO_littleEndian, VRC_explicit, true, process8Bit, process12Bit};
@@ -102,7 +99,7 @@ DcmTransferSyntaxInfo::DcmTransferSyntaxInfo(std::string_view uidOrName)
     : row_(findRow(uidOrName)) {}
 
 uint32_t DcmTransferSyntaxInfo::headerSizeForVR(DcmVRInfo vr) const {
-  return isExplicitVR() && vr.usesExtendedLength() ? kExtendedHeaderSize : kShortHeaderSize;
+  return isExplicitVR() && vr.usesExtendedLength() ? kLongHeaderSize : kShortHeaderSize;
 }
 
 }  // namespace zolpren

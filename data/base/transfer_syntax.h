@@ -53,6 +53,10 @@ using enum DcmVRCoding;
 enum class DcmStreamCompression : int32_t { SC_none = 0, SC_unsupported = 1, SC_zlib = 2 };
 using enum DcmStreamCompression;
 
+/// The bytes of an element header: long for an explicit VR with the 32-bit length field.
+inline constexpr uint32_t kShortHeaderSize = 8;
+inline constexpr uint32_t kLongHeaderSize = 12;
+
 /// How a transfer syntax encodes a dataset. Copied freely; the texts live as long as the process.
 class DcmTransferSyntaxInfo {
  public:

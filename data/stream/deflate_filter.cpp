@@ -22,15 +22,15 @@ size_t DcmDeflateFilter::writeBytes(std::span<const std::byte> bytes) {
     report(DcmCondIllegalCall);
   }
   if (!isUsable() || finishing_) return 0;
-  deflateInput(false);
-  const size_t direct = input_.empty() ? deflateFrom(bytes, false) : 0;
+  deflateInput(/*finish=*/false);
+  const size_t direct = input_.empty() ? deflateFrom(bytes, /*finish=*/false) : 0;
   return isGood() ? direct + input_.push(bytes.subspan(direct)) : 0;
 }
 
 void DcmDeflateFilter::flushPending() {
   if (!isUsable()) return;
   finishing_ = true;
-  deflateInput(true);
+  deflateInput(/*finish=*/true);
   flushOutput();
   sink_->flushPending();
   report(sink_->condition());

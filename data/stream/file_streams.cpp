@@ -35,20 +35,19 @@ uint64_t DcmFileSource::bytesAvailable() const {
 }
 
 size_t DcmFileSource::readBytes(std::span<std::byte> out) {
-  out = out.first(std::min<uint64_t>(out.size(), bytesAvailable()));
+  if (!isGood()) return 0;
   const size_t ready = readFromWindow(out);
-  const std::span<std::byte> rest = out.subspan(ready);
-  if (rest.empty()) return ready;
+  return ready == out.size() ? ready : ready + readPastWindow(out.subspan(ready));
+}
 
-  if (rest.size() >= kDirectReadSize) {
-    if (!fetch(rest)) return ready;
-    offset_ += rest.size();
-    return out.size();
-  }
+size_t DcmFileSource::readPastWindow(std::span<std::byte> out) {
+  out = out.first(std::min<uint64_t>(out.size(), bytesAvailable()));
+  if (out.empty()) return 0;
+  if (out.size() >= kDirectReadSize) return fetch(out) ? skipBytes(out.size()) : 0;
+
   windowOffset_ = offset_;
   windowSize_ = std::min<uint64_t>(kWindowSize, bytesAvailable());
-  if (!fetch(std::span(window_).first(windowSize_))) return ready;
-  return ready + readFromWindow(rest);
+  return fetch(std::span(window_).first(windowSize_)) ? readFromWindow(out) : 0;
 }
 
 uint64_t DcmFileSource::skipBytes(uint64_t count) {
@@ -106,11 +105,6 @@ void DcmFileSink::flushPending() {
   gathered_.consume(gathered_.size());
 }
 
-void DcmFileSink::syncToDisk() {
-  flushPending();
-  if (isGood() && !file_.sync()) report(fileWriteError(errno));
-}
-
 void DcmFileSink::close() {
   flushPending();
   if (file_.isOpen() && !file_.close()) report(fileWriteError(errno));
@@ -133,16 +127,10 @@ std::unique_ptr<DcmReadStreamFactory> DcmFileReadStreamFactory::duplicate() cons
   return std::make_unique<DcmFileReadStreamFactory>(*this);
 }
 
-StatusCondition DcmFileWriteStream::syncToDisk() {
-  flushPending();
-  file_.syncToDisk();
-  return outcome();
-}
-
 StatusCondition DcmFileWriteStream::close() {
   flushPending();
   file_.close();
-  return outcome();
+  return isGood() ? file_.condition() : condition();
 }
 
 }  // namespace zolpren

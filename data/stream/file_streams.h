@@ -41,10 +41,13 @@ class DcmFileSource final : public DcmByteSource {
   uint64_t offset() const { return offset_; }
 
  private:
-  static constexpr size_t kWindowSize = 8192;
+  static constexpr size_t kWindowSize = 16384;
   static constexpr size_t kDirectReadSize = 4096;
 
   size_t readFromWindow(std::span<std::byte> out);
+
+  /// The rare case, kept apart so that the common one stays a few instructions.
+  [[gnu::noinline]] size_t readPastWindow(std::span<std::byte> out);
 
   /// Fills `out` from the current offset, without moving on.
   bool fetch(std::span<std::byte> out);
@@ -73,8 +76,7 @@ class DcmFileSink final : public DcmByteSink {
   size_t writeBytes(std::span<const std::byte> bytes) override;
   void flushPending() override;
 
-  /// Both flush first, and report through `condition`.
-  void syncToDisk();
+  /// Flushes first, and reports through `condition`.
   void close();
 
  private:
@@ -129,17 +131,11 @@ class DcmFileWriteStream final : public DcmWriteStream {
   /// Finishes the file as `close` does, but has nobody to tell of a failure.
   ~DcmFileWriteStream() override { flushPending(); }
 
-  /// Ends a compressed stream, writes what is left and waits until the disk has it.
-  StatusCondition syncToDisk();
-
   /// Ends a compressed stream, writes what is left and closes the file. Only a good result says
   /// that every byte was written.
   StatusCondition close();
 
  private:
-  /// The first failure of the filter or the file.
-  StatusCondition outcome() const { return isGood() ? file_.condition() : condition(); }
-
   DcmFileSink file_;
 };
 

@@ -5,12 +5,6 @@
 
 namespace zolpren {
 
-size_t DcmReadStream::readBytes(std::span<std::byte> out) {
-  const size_t count = source_->readBytes(out);
-  position_ += count;
-  return count;
-}
-
 uint64_t DcmReadStream::skipBytes(uint64_t count) {
   const uint64_t skipped = source_->skipBytes(count);
   position_ += skipped;

@@ -29,7 +29,11 @@ class DcmReadStream {
 
   /// Reads up to `out.size()` bytes and returns how many arrived. Fewer, while good and not at the
   /// end, means that the caller must supply more input and call again.
-  size_t readBytes(std::span<std::byte> out);
+  size_t readBytes(std::span<std::byte> out) {
+    const size_t count = source_->readBytes(out);
+    position_ += count;
+    return count;
+  }
   uint64_t skipBytes(uint64_t count);
 
   /// The bytes read or skipped so far, counted after decompression.

@@ -68,13 +68,9 @@ StatusCondition writeItemHeader(DcmWriteStream& stream, DcmTagId id, uint32_t le
 }
 
 StatusCondition requireSpace(DcmWriteStream& stream, uint32_t size) {
-  if (stream.spaceAvailable() < size) {
-    // Lets a filter move on into the room that the caller has made since the last suspension.
-    stream.writeBytes({});
-  }
+  const bool fits = stream.spaceAvailable() >= size;
   RETURN_IF_BAD(stream.condition());
-  if (stream.spaceAvailable() < size) return DcmCondStreamSuspended;
-  return StatusNormal;
+  return fits ? StatusNormal : DcmCondStreamSuspended;
 }
 
 }  // namespace zolpren

@@ -18,9 +18,6 @@
 
 namespace zolpren {
 
-/// The header of an element whose explicit VR has the 32-bit length field.
-inline constexpr uint32_t kLongHeaderSize = 12;
-
 /// A tag and what may be a VR: enough to tell the uncompressed syntaxes apart.
 inline constexpr uint32_t kSyntaxProbeSize = 6;
 

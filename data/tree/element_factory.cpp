@@ -1,5 +1,7 @@
 #include "data/tree/element_factory.h"
 
+#include <utility>
+
 #include "data/base/switches.h"
 #include "data/dict/tags.h"
 #include "data/tree/private_creator_cache.h"
@@ -24,8 +26,8 @@ bool isOverlayData(DcmTagId id) {
 /// Gives a UN the VR that the dictionary has for it, if it has one.
 bool takeDictionaryVR(DcmTagDescriptor& tag, const DcmPrivateCreatorCache* creators) {
   DcmTagDescriptor known(tag.id());
-  if (const char* creator = creators != nullptr ? creators->findPrivateCreator(tag) : nullptr) {
-    known.setPrivateCreator(creator);
+  if (auto creator = creators != nullptr ? creators->findPrivateCreator(tag) : nullptr) {
+    known.sharePrivateCreator(std::move(creator));
     known.lookUpDictionary();
   }
   if (known.evr() == EVR_unknown) return false;

@@ -15,7 +15,6 @@ namespace {
 /// Where the fields lie in a header.
 constexpr size_t kVROffset = 4;
 constexpr size_t kShortLengthOffset = 6;
-constexpr size_t kShortHeaderSize = 8;
 
 void warnOfNonStandardVR(const DcmTagDescriptor& elementTag, std::string_view letters) {
   printErrorLine("DcmItem: Non-standard VR '", letters, "' encountered while parsing attribute ",
@@ -29,7 +28,8 @@ void warnOfTagOrder(DcmTagId id) {
   printErrorLine("DcmItem: Dataset not in ascending tag order, at element ", id.asText());
 }
 
-/// Consumes a whole header or nothing, and leaves the stream's mark before it.
+/// Consumes a whole header or nothing, and leaves the stream's mark before it. `elementTag` must be
+/// a new descriptor.
 StatusCondition DcmItemReader::readElementHeader(DcmReadStream& stream, DcmXferSyntax xfer,
                                                  DcmTagDescriptor& elementTag,
                                                  uint32_t& length) const {
@@ -44,8 +44,10 @@ StatusCondition DcmItemReader::readElementHeader(DcmReadStream& stream, DcmXferS
 
   // Under explicit VR the dictionary is needed only to tell the tags that carry no VR.
   const DcmTagId id = decodeTag(header, order);
-  const bool lookUp = syntax.isImplicitVR() || id.groupNumber() == tag::Item.groupNumber();
-  elementTag = lookUp ? DcmTagDescriptor(id) : DcmTagDescriptor(id, EVR_unknown);
+  elementTag.copyTagGroupElement(id);
+  if (syntax.isImplicitVR() || id.groupNumber() == tag::Item.groupNumber()) {
+    elementTag.lookUpDictionary();
+  }
 
   if (syntax.isImplicitVR() || elementTag.evr() == EVR_na) {
     length = decodeNumber<uint32_t>(header.subspan(kTagKeySize), order);
@@ -67,8 +69,8 @@ StatusCondition DcmItemReader::readElementHeader(DcmReadStream& stream, DcmXferS
     }
   }
 
-  if (const char* creator = id.hasOddGroup() ? creators_.findPrivateCreator(id) : nullptr) {
-    elementTag.setPrivateCreator(creator);
+  if (auto creator = id.hasOddGroup() ? creators_.findPrivateCreator(id) : nullptr) {
+    elementTag.sharePrivateCreator(std::move(creator));
     if (syntax.isImplicitVR()) {
       elementTag.lookUpDictionary();
     }

@@ -9,14 +9,14 @@ void DcmPrivateCreatorCache::updateCache(const DcmNode* node) {
   const auto* element = nodeCast<DcmElement>(node);
   const char* text = nullptr;
   if (element != nullptr && element->getRawText(text).good() && text != nullptr) {
-    creators_.try_emplace(node->tag().id(), text);
+    creators_.try_emplace(node->tag().id(), std::make_shared<const std::string>(text));
   }
 }
 
-const char* DcmPrivateCreatorCache::findPrivateCreator(DcmTagId id) const {
+DcmTagDescriptor::SharedCreator DcmPrivateCreatorCache::findPrivateCreator(DcmTagId id) const {
   const auto block = static_cast<uint16_t>(id.elementNumber() >> 8);
   const auto creator = creators_.find({id.groupNumber(), block});
-  return creator != creators_.end() ? creator->second.c_str() : nullptr;
+  return creator != creators_.end() ? creator->second : nullptr;
 }
 
 }  // namespace zolpren

@@ -2,8 +2,7 @@
 
 #include <map>
 
-#include "data/base/tag_id.h"
-#include "support/base/plain_string.h"
+#include "data/base/tag.h"
 
 namespace zolpren {
 
@@ -17,14 +16,14 @@ class DcmPrivateCreatorCache {
   /// The first creator of a block stays.
   void updateCache(const DcmNode* node);
 
-  /// The creator of the block that `id` lies in, or null. Valid until `clear`.
-  const char* findPrivateCreator(DcmTagId id) const;
+  /// The creator of the block that `id` lies in, or null.
+  DcmTagDescriptor::SharedCreator findPrivateCreator(DcmTagId id) const;
 
   void clear() { creators_.clear(); }
 
  private:
   /// By the tag of the creator element.
-  std::map<DcmTagId, PlainString> creators_;
+  std::map<DcmTagId, DcmTagDescriptor::SharedCreator> creators_;
 };
 
 }  // namespace zolpren

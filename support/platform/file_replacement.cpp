@@ -74,7 +74,7 @@ void FileReplacement::createTemporary() {
 
 bool FileReplacement::commit() {
   if (!file_.isOpen()) return false;
-  if (replacesData_ && ::fsync(file_.descriptor()) != 0) return false;
+  if (replacesData_ && !file_.sync()) return false;
   if (!file_.close()) return false;
   if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
   temporary_.clear();

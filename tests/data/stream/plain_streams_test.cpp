@@ -115,7 +115,6 @@ TEST_F(FileStreams, MixSmallAndLargeTransfers) {
   }
   EXPECT_TRUE(in.atEnd());
   EXPECT_GOOD(in.condition());
-  EXPECT_GOOD(out.syncToDisk());
   EXPECT_GOOD(out.close());
   EXPECT_TRUE(test::readFile(folder.path("copy")) == data);
 }

@@ -87,6 +87,15 @@ TEST(DamagedInput, TheDeepestAllowedNestingRoundTrips) {
   EXPECT_TRUE(bytesWrittenBy(dataset, {.encoding = lengthUndefined}) == bytes);
 }
 
+TEST(DamagedInput, ALongPrivateCreatorIsNotCopiedForEachElementOfItsBlock) {
+  const DcmDataset dataset =
+      datasetFrom(element({0x0009, 0x0010}, "LO", std::string(60'000, 'c')) +
+                  element({0x0009, 0x1000}, "LO", "") + element({0x0009, 0x1001}, "LO", ""));
+  const void* creator = dataset.elementAt(1)->tag().privateCreator();
+  EXPECT_NE(creator, nullptr);
+  EXPECT_EQ(dataset.elementAt(2)->tag().privateCreator(), creator);
+}
+
 TEST(DamagedInput, AValueCutShortFailsOnEveryAccess) {
   DcmDataset dataset;
   EXPECT_EQ(readFromBytes(dataset, patientId("ABCDEF").substr(0, 10)), DcmCondInvalidStream);

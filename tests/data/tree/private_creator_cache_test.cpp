@@ -1,5 +1,6 @@
 #include "data/tree/private_creator_cache.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "data/tree/sequence.h"
@@ -8,6 +9,9 @@
 
 namespace zolpren {
 namespace {
+
+using ::testing::Pointee;
+using ::testing::StrEq;
 
 void offer(DcmPrivateCreatorCache& cache, DcmTagId id, const char* text) {
   DcmLongStringElement element({id, EVR_LO});
@@ -20,8 +24,8 @@ TEST(PrivateCreatorCache, KeepsTheFirstCreatorOfEachBlock) {
   offer(cache, {0x0029, 0x0010}, "FIRST");
   offer(cache, {0x0029, 0x0010}, "SECOND");
   offer(cache, {0x0029, 0x00FF}, "LAST BLOCK");
-  EXPECT_STREQ(cache.findPrivateCreator({0x0029, 0x1023}), "FIRST");
-  EXPECT_STREQ(cache.findPrivateCreator({0x0029, 0xFF00}), "LAST BLOCK");
+  EXPECT_THAT(cache.findPrivateCreator({0x0029, 0x1023}), Pointee(StrEq("FIRST")));
+  EXPECT_THAT(cache.findPrivateCreator({0x0029, 0xFF00}), Pointee(StrEq("LAST BLOCK")));
   EXPECT_EQ(cache.findPrivateCreator({0x0029, 0x1123}), nullptr);
   EXPECT_EQ(cache.findPrivateCreator({0x0031, 0x1023}), nullptr);
 
