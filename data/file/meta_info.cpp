@@ -68,7 +68,10 @@ StatusCondition DcmMetaInfo::readPreamble(DcmReadStream& stream) {
   preambleTransferred_ += stream.readBytes(area.subspan(preambleTransferred_));
   const bool complete = preambleTransferred_ == area.size();
   if (!complete) {
-    RETURN_IF_BAD(whyStalled(stream, StatusNormal));
+    // A few zeros are a file cut in its preamble, although they would parse as a bare dataset.
+    const bool blank =
+        textOf(area.first(preambleTransferred_)).find_first_not_of('\0') == std::string_view::npos;
+    RETURN_IF_BAD(whyStalled(stream, blank ? DcmCondInvalidStream : StatusNormal));
   }
 
   preambleUsed_ = complete && textOf(area.last(kPrefixSize)) == kPrefix;

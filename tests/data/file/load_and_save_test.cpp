@@ -115,6 +115,20 @@ TEST_F(LoadAndSave, AFailedSaveLeavesTheOldFile) {
   EXPECT_THAT(folder.list(), ElementsAre("file.dcm"));
 }
 
+TEST_F(LoadAndSave, ASequenceBeyond32BitsGetsNoExplicitLength) {
+  constexpr uint64_t kValueSize = 0x90000000;
+  const std::string start = fileHeader() + longHeader(tag::PixelData, "OW", kValueSize);
+  std::filesystem::resize_file(folder.write("file.dcm", start), start.size() + kValueSize);
+  ASSERT_GOOD(file.loadFromFile(path));
+
+  DcmSequenceOfItems sequence(tag::IconImageSequence);
+  for (int copy = 0; copy < 2; ++copy) {
+    ASSERT_GOOD(sequence.appendItem(std::make_unique<DcmItem>(file.dataset())));
+  }
+  EXPECT_GT(sequence.encodedValueLength(), 2 * kValueSize);
+  EXPECT_EQ(bytesWrittenBy(sequence), DcmCondIllegalCall.text());
+}
+
 TEST_F(LoadAndSave, CompressedPixelsAreSavedOnlyInTheirOwnSyntax) {
   const std::string fragments = delimited(tag::PixelData, "OB", item("") + item("JPEG"));
   const std::string old = fileHeader("1.2.840.10008.1.2.4.50") + fragments;
@@ -138,8 +152,7 @@ TEST_F(LoadAndSave, ACutFileLoadsOnlyAtTopLevelBoundaries) {
       bytes += encodedElement;
       boundaries.insert(bytes.size());
     }
-    // Less than a preamble is taken for a bare dataset, and zeros make a valid one.
-    for (size_t size = preamble().size(); size <= bytes.size(); ++size) {
+    for (size_t size = 0; size <= bytes.size(); ++size) {
       EXPECT_EQ(load(bytes.substr(0, size)).good(), boundaries.contains(size)) << size;
     }
   }
