@@ -18,7 +18,7 @@ constexpr Version kSupportedVersion = {0x00, 0x01};
 /// is left alone.
 DcmElement* obtainElement(DcmMetaInfo& header, DcmTagId id, DcmVRKind vr) {
   // This fails only when the element exists.
-  header.addEmptyElement(DcmTagDescriptor(id, vr), false).ignore();
+  header.addEmptyElement(DcmTagDescriptor(id, vr), /*replaceOld=*/false).ignore();
   DcmElement* element = header.find(id);
   return element->kind() == vr ? element : nullptr;
 }
@@ -49,7 +49,8 @@ StatusCondition completeUID(DcmMetaInfo& header, DcmTagId target, const DcmDatas
   if (element == nullptr || !element->isEmpty()) return StatusNormal;
 
   const DcmElement* found = nullptr;
-  if (dataset.findElement(source, found, true).good()) return element->setValueText(found->text());
+  if (dataset.findElement(source, found, /*intoSub=*/true).good())
+    return element->setValueText(found->text());
   return element->setValueText(fallback());
 }
 

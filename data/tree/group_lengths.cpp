@@ -75,7 +75,7 @@ StatusCondition appendPadding(DcmItem& item, uint64_t size, uint32_t padLength,
 
   Buffer zeros;
   RETURN_IF_BAD(zeros.allocateZeroed(valueSize));
-  return item.setElementArrayU8(paddingTag, zeros.as<uint8_t>(), false);
+  return item.setElementArrayU8(paddingTag, zeros.as<uint8_t>(), /*replaceOld=*/false);
 }
 
 }  // namespace

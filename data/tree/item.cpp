@@ -60,12 +60,12 @@ StatusCondition DcmItem::insert(std::unique_ptr<DcmElement>&& element, bool repl
 }
 
 std::unique_ptr<DcmElement> DcmItem::remove(DcmTagId id) {
-  if (findNode(id, false) == nullptr) return nullptr;
+  if (findNode(id) == nullptr) return nullptr;
   return nodeCast<DcmElement>(elements_.unlinkCurrent());
 }
 
 std::unique_ptr<DcmElement> DcmItem::remove(const DcmNode& element) {
-  if (findNode(element.tag(), false) != &element) {
+  if (findNode(element.tag()) != &element) {
     setError(DcmCondIllegalCall);
     return nullptr;
   }
@@ -117,8 +117,8 @@ DcmNode* DcmItem::findNode(DcmTagId id, bool intoSub) const {
 }
 
 StatusCondition DcmItem::findInElements(DcmTagId id, DcmNodeStack& stack, bool intoSub) const {
-  if (intoSub) return record(elements_.findInChildren(id, stack, true));
-  stack.pushNode(findNode(id, false));
+  if (intoSub) return record(elements_.findInChildren(id, stack, /*intoSub=*/true));
+  stack.pushNode(findNode(id));
   return errorCondition();
 }
 

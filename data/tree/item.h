@@ -77,11 +77,11 @@ class DcmItem : public DcmNode {
   /// The item's own element of that tag; null when there is none or it is not a `T`.
   template <typename T = DcmElement>
   T* find(DcmTagId id) {
-    return nodeCast<T>(findNode(id, false));
+    return nodeCast<T>(findNode(id));
   }
   template <typename T = DcmElement>
   const T* find(DcmTagId id) const {
-    return nodeCast<T>(findNode(id, false));
+    return nodeCast<T>(findNode(id));
   }
 
   StatusCondition findElement(DcmTagId id, DcmElement*& element, bool intoSub = false);
@@ -258,7 +258,7 @@ class DcmItem : public DcmNode {
   void endReading();
 
  private:
-  DcmNode* findNode(DcmTagId id, bool intoSub) const;
+  DcmNode* findNode(DcmTagId id, bool intoSub = false) const;
   StatusCondition findInElements(DcmTagId id, DcmNodeStack& stack, bool intoSub) const;
   StatusCondition readElements(DcmReadStream& stream, DcmXferSyntax xfer,
                                DcmGroupLengthEncoding groupLengths, uint32_t maxReadLength);

@@ -124,7 +124,7 @@ StatusCondition DcmItem::insertCopy(const DcmElement& element, bool replaceOld) 
 }
 
 StatusCondition DcmItem::copyElementInto(DcmElement& target) const {
-  const DcmNode* source = findNode(target.tag(), false);
+  const DcmNode* source = findNode(target.tag());
   if (source == nullptr) return DcmCondTagNotFound;
   return target.assignFrom(*source);
 }
@@ -145,11 +145,11 @@ StatusCondition DcmItem::findSequence(DcmTagId id, const DcmSequenceOfItems*& se
 }
 
 StatusCondition DcmItem::findSequenceItem(DcmTagId id, DcmItem*& item, int32_t number) {
-  return takeItem<DcmSequenceOfItems>(findNode(id, false), item, number);
+  return takeItem<DcmSequenceOfItems>(findNode(id), item, number);
 }
 
 StatusCondition DcmItem::findSequenceItem(DcmTagId id, const DcmItem*& item, int32_t number) const {
-  return takeItem<const DcmSequenceOfItems>(findNode(id, false), item, number);
+  return takeItem<const DcmSequenceOfItems>(findNode(id), item, number);
 }
 
 StatusCondition DcmItem::obtainSequenceItem(DcmTagId id, DcmItem*& item, int32_t number) {
@@ -174,11 +174,12 @@ StatusCondition DcmItem::findRawText(DcmTagId id, const char*& text, bool intoSu
 
 StatusCondition DcmItem::findValueString(DcmTagId id, PlainString& value, uint32_t position,
                                          bool intoSub) const {
-  return findAndGet(*this, id, intoSub, &DcmElement::getValueString, value, position, true);
+  return findAndGet(*this, id, intoSub, &DcmElement::getValueString, value, position,
+                    /*normalise=*/true);
 }
 
 StatusCondition DcmItem::findAllValuesString(DcmTagId id, PlainString& value, bool intoSub) const {
-  return findAndGet(*this, id, intoSub, &DcmElement::getAllValuesString, value, true);
+  return findAndGet(*this, id, intoSub, &DcmElement::getAllValuesString, value, /*normalise=*/true);
 }
 
 StatusCondition DcmItem::findValueAsLong(DcmTagId id, int32_t& value, uint32_t position,

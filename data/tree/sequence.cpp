@@ -50,11 +50,11 @@ StatusCondition DcmSequenceOfItems::insert(std::unique_ptr<DcmItem> item, uint32
 }
 
 StatusCondition DcmSequenceOfItems::appendItem(std::unique_ptr<DcmItem> item) {
-  return insert(std::move(item), kAtEnd, false);
+  return insert(std::move(item), kAtEnd, /*before=*/false);
 }
 
 StatusCondition DcmSequenceOfItems::prependItem(std::unique_ptr<DcmItem> item) {
-  return insert(std::move(item), 0, true);
+  return insert(std::move(item), 0, /*before=*/true);
 }
 
 StatusCondition DcmSequenceOfItems::insertAtCursor(std::unique_ptr<DcmItem> item, bool before) {

@@ -63,7 +63,7 @@ StatusCondition DcmSwitchableBinaryElement::allocateWordArray(size_t count,
 // this precedes every change of the VR.
 StatusCondition DcmSwitchableBinaryElement::makeLittleEndian() {
   if (byteOrder() == BO_littleEndian) return StatusNormal;
-  if (!holdsWords()) {
+  if (tag().vr().valueWidth() <= 1) {
     setByteOrder(BO_littleEndian);
     return StatusNormal;
   }

@@ -39,7 +39,7 @@ constexpr std::pair<DcmTagId, const char*> kSecondaryCaptureDefaults[] = {
 StatusCondition setOnlyItem(DcmItem& parent, DcmTagId sequenceId, std::unique_ptr<DcmItem> item) {
   auto sequence = std::make_unique<DcmSequenceOfItems>(sequenceId);
   RETURN_IF_BAD(sequence->appendItem(std::move(item)));
-  return parent.insert(std::move(sequence), true);
+  return parent.insert(std::move(sequence), /*replaceOld=*/true);
 }
 
 }  // namespace

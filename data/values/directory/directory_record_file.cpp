@@ -46,7 +46,7 @@ StatusCondition setOffset(DcmItem& item, DcmTagId id, DcmDirectoryRecord* target
   auto offset = std::make_unique<DcmRecordOffsetElement>(id);
   RETURN_IF_BAD(offset->setValueU32(0));
   RETURN_IF_BAD(offset->setReferencedRecord(target));
-  return item.insert(std::move(offset), true);
+  return item.insert(std::move(offset), /*replaceOld=*/true);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ StatusCondition DcmDirectoryRecord::setRecordTypeElement(DcmRecordType type) {
 DcmRecordType DcmDirectoryRecord::recordTypeFromElement() {
   auto* name = find<DcmCodeStringElement>(tag::DirectoryRecordType);
   if (name == nullptr) return DcmRecordType::privateRecord;
-  name->validateValue(true).ignore();
+  name->validateValue(/*correct=*/true).ignore();
   return recordTypeFromName(name->text());
 }
 

@@ -181,7 +181,7 @@ StatusCondition DcmByteStringElement::getAllValuesString(PlainString& value, boo
     if (normalise) value = normalised(value, traits);
     return StatusNormal;
   }
-  value = shortenValues(cleanText(), true, [&](std::string_view one) {
+  value = shortenValues(cleanText(), /*multiValued=*/true, [&](std::string_view one) {
     return normalise ? normalised(one, traits) : one;
   });
   return errorCondition();

@@ -219,8 +219,9 @@ StatusCondition DcmDateTimeElement::dateTimeToText(const DateTimeValue& value, P
 StatusCondition DcmDateTimeElement::parseDateTimeText(std::string_view text, DateTimeValue& value) {
   value.clear();
   text = trimRight(text, " ");
-  const auto date = readDate(takeFront(text, kDateWidth), false);
-  const auto digits = splitTime(takeFront(text, text.find_first_of(kZoneSigns)), false);
+  const auto date = readDate(takeFront(text, kDateWidth), /*oldFormat=*/false);
+  const auto digits =
+      splitTime(takeFront(text, text.find_first_of(kZoneSigns)), /*oldFormat=*/false);
   if (!date || !digits) return StatusIllegalParameter;
 
   double zone = 0;
@@ -248,7 +249,7 @@ StatusCondition DcmDateTimeElement::isoDateTimeFromTextWith(std::string_view tex
   PlainString date;
   const bool hasDate = DcmDateElement::isoDateFromText(takeFront(text, kDateWidth), date).good();
   const auto time = isoTime(takeFront(text, text.find_first_of(kZoneSigns)), seconds, fraction,
-                            createMissingPart, false);
+                            createMissingPart, /*oldFormat=*/false);
   const auto zone = timeZone ? isoZone(text, createMissingPart) : PlainString();
   if (!hasDate || !time || !zone) {
     iso.clear();

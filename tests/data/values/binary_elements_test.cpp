@@ -2,6 +2,7 @@
 
 #include "data/base/switches.h"
 #include "data/values/binary/switchable_binary_element.h"
+#include "data/values/numbers/number_elements.h"
 #include "tests/data/values/element_io.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/scoped_setting.h"
@@ -55,14 +56,16 @@ TEST(BinaryElement, ShortensItsDump) {
 
 TEST(BinaryElement, ShowsItsValueInXmlOnRequest) {
   const auto words = loaded<DcmBinaryElement>(overlayAs(EVR_OW), "badc");
-  EXPECT_TRUE(xmlOf(words).ends_with(" binary=\"hidden\"></element>\n"));
-  EXPECT_TRUE(xmlOf(words, xmlWriteBinaryData | xmlEncodeBase64)
+  EXPECT_TRUE(xmlTextOf(words).ends_with(" binary=\"hidden\"></element>\n"));
+  EXPECT_TRUE(xmlTextOf(words, xmlWriteBinaryData | xmlEncodeBase64)
                   .ends_with(" binary=\"base64\">YWJjZA==</element>\n"));
-  EXPECT_TRUE(xmlOf(words, xmlWriteBinaryData).ends_with(" binary=\"yes\">6162\\6364</element>\n"));
+  EXPECT_TRUE(
+      xmlTextOf(words, xmlWriteBinaryData).ends_with(" binary=\"yes\">6162\\6364</element>\n"));
 
   const auto large = loaded<DcmBinaryElement>(overlayAs(EVR_OB), std::string(30000, '\0'));
-  EXPECT_TRUE(xmlOf(large, xmlWriteBinaryData).ends_with(">" + allValues(large) + "</element>\n"));
-  EXPECT_TRUE(xmlOf(large, xmlWriteBinaryData | xmlEncodeBase64)
+  EXPECT_TRUE(
+      xmlTextOf(large, xmlWriteBinaryData).ends_with(">" + allValues(large) + "</element>\n"));
+  EXPECT_TRUE(xmlTextOf(large, xmlWriteBinaryData | xmlEncodeBase64)
                   .ends_with(">" + std::string(40000, 'A') + "</element>\n"));
 }
 
@@ -117,6 +120,14 @@ TEST(SwitchableElement, BytesAreThoseOfLittleEndianWordsWhateverHappenedBefore) 
     ASSERT_GOOD(element.changeVR(row.vr == EVR_OB ? EVR_OW : EVR_OB));
     EXPECT_EQ(bytesIn(element), "abcd");
   }
+}
+
+TEST(SwitchableElement, KeepsTheWordsOfABigEndianUSWhenItBecomesOW) {
+  DcmSwitchableBinaryElement element(tag::LUTData);
+  ASSERT_GOOD(element.assignFrom(
+      loaded<DcmUShortElement>({tag::LUTData, EVR_US}, "badc", XS_BigEndianExplicit)));
+  ASSERT_GOOD(element.changeVR(EVR_OW));
+  EXPECT_EQ(bytesIn(element), "abcd");
 }
 
 TEST(SwitchableElement, SettersKeepTheVRAndAllocatorsChooseIt) {

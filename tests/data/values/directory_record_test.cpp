@@ -100,7 +100,7 @@ TEST_F(DirectoryRecord, TakesItsTypeAndOffsetFromTheStream) {
                             (item + "\x0c\0\0\0"s + type + "\4\0MRDR"s) + (item + "\0\0\0\0"s) +
                             "\xfe\xff\xdd\xe0\0\0\0\0"s;
   DcmDataset dataset;
-  ASSERT_GOOD(readFrom(dataset, bytes));
+  ASSERT_GOOD(readFromBytes(dataset, bytes));
 
   std::vector<std::pair<DcmRecordType, uint32_t>> found;
   for (const DcmItem& next : *dataset.find<DcmSequenceOfItems>(tag::DirectoryRecordSequence)) {
@@ -187,7 +187,7 @@ TEST_F(DirectoryRecord, PurgeDeletesExactlyTheFilesOfItsSubtree) {
   DcmDirectoryRecord& doomed = add(top, series);
   add(add(doomed, image, "DIR\\A"), privateRecord, "DIR\\0123456789ABCDEFG");
   ASSERT_GOOD(add(doomed, image).referToMRDR(&shared));
-  dumpOf(top);
+  dumpTextOf(top);
 
   EXPECT_GOOD(top.purgeLowerRecordAt(1));
   EXPECT_EQ(top.purgeLowerRecordAt(1), DcmCondIllegalCall);
@@ -245,7 +245,7 @@ TEST_F(DirectoryRecord, SearchesCopiesAndDumpsItsLowerRecords) {
   }
   EXPECT_EQ(types, (Names{"STUDY", "SERIES", "IMAGE", "VISIT"}));
 
-  const std::string dump = dumpOf(top);
+  const std::string dump = dumpTextOf(top);
   EXPECT_TRUE(dump.starts_with("(fffe,e000) na \"Directory Record\" STUDY #=4 "));
   EXPECT_NE(dump.find("#  offset=$992  refFileID=\"A\"\n"), std::string::npos);
   EXPECT_NE(dump.find("(fffe,e00d) na \"ItemDelimitationItem for re-encoding\""),

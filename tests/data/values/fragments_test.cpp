@@ -78,21 +78,21 @@ TEST(FragmentSequence, RefusesWhatIsNoFragment) {
                             "\xfe\xff\0\xe0\xff\xff\xff\xff"
                             "abcd"s}) {
     DcmFragmentSequence sequence;
-    EXPECT_EQ(readFrom(sequence, bytes, XS_JPEGProcess1), DcmCondCorruptedData);
+    EXPECT_EQ(readFromBytes(sequence, bytes, XS_JPEGProcess1), DcmCondCorruptedData);
   }
 }
 
 TEST(FragmentSequence, IsDumpedAndExported) {
   DcmFragmentSequence sequence;
   ASSERT_GOOD(sequence.insertFragment(fragmentOf("ab")));
-  EXPECT_EQ(dumpOf(sequence),
+  EXPECT_EQ(dumpTextOf(sequence),
             "(7fe0,0010) OB (PixelSequence #=1)                      # u/l, 1 PixelData\n"
             "(fffe,e000) pi 61\\62                                    #   2, 1 Item\n"
             "(fffe,e0dd) na (SequenceDelimitationItem)               #   0, 0 "
             "SequenceDelimitationItem\n");
-  EXPECT_EQ(xmlOf(*fragmentOf("ab"), xmlWriteBinaryData | xmlEncodeBase64),
+  EXPECT_EQ(xmlTextOf(*fragmentOf("ab"), xmlWriteBinaryData | xmlEncodeBase64),
             "<pixel-item len=\"2\" binary=\"base64\">YWI=</pixel-item>\n");
-  EXPECT_EQ(xmlOf(DcmFragmentItem(tag::Item, 5000), xmlWriteBinaryData),
+  EXPECT_EQ(xmlTextOf(DcmFragmentItem(tag::Item, 5000), xmlWriteBinaryData),
             "<pixel-item len=\"5000\" loaded=\"no\" binary=\"yes\"></pixel-item>\n");
 }
 

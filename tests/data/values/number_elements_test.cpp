@@ -32,7 +32,7 @@ TEST(NumberElement, GoesFromTextToBytesAndBack) {
     EXPECT_TRUE(written(*element, XS_BigEndianExplicit).ends_with(row.bigEndian));
 
     const auto back = newElementForTagOrNull(tag, element->length());
-    ASSERT_GOOD(readFrom(*back, row.bigEndian, XS_BigEndianExplicit));
+    ASSERT_GOOD(readFromBytes(*back, row.bigEndian, XS_BigEndianExplicit));
     EXPECT_EQ(allValues(*duplicateOf(*back)), row.shown);
     EXPECT_EQ(dumpedValue(*back), row.shown);
   }
@@ -107,8 +107,8 @@ TEST(OtherFloat, CountsAsOneValueAndNeverReadsBeyondItsBytes) {
   ASSERT_GOOD(element.setValueText("1\\2"));
   EXPECT_GOOD(element.getValueF32(value, 0));
   EXPECT_EQ(element.getValueF32(value, 1), StatusIllegalParameter);
-  EXPECT_NE(xmlOf(element).find(R"(vm="1" len="8")"), std::string::npos);
-  EXPECT_TRUE(xmlOf(element).ends_with(">1\\2</element>\n"));
+  EXPECT_NE(xmlTextOf(element).find(R"(vm="1" len="8")"), std::string::npos);
+  EXPECT_TRUE(xmlTextOf(element).ends_with(">1\\2</element>\n"));
 }
 
 TEST(RecordOffset, NeedsARecordUnlessItIsZero) {

@@ -21,7 +21,7 @@ std::string encapsulatedBytes() {
 
 DcmPixelDataElement compressedPixels() {
   DcmPixelDataElement pixels({tag::PixelData, EVR_OB}, kUndefinedLength);
-  EXPECT_GOOD(readFrom(pixels, encapsulatedBytes().substr(12), kJpeg));
+  EXPECT_GOOD(readFromBytes(pixels, encapsulatedBytes().substr(12), kJpeg));
   return pixels;
 }
 
