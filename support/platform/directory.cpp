@@ -74,6 +74,21 @@ std::vector<PlainString> listDirectory(const PlainString& directory, std::string
   return names;
 }
 
+std::optional<int64_t> modificationTime(const PlainString& path) {
+  struct stat facts {};
+  if (::stat(path.c_str(), &facts) != 0) return std::nullopt;
+  return facts.st_mtim.tv_sec;
+}
+
+bool setFileTimes(const PlainString& path, int64_t seconds) {
+  const timespec times[] = {{seconds, 0}, {seconds, 0}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool touchFile(const PlainString& path) {
+  return ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0;
+}
+
 bool removeFile(const PlainString& path) { return ::unlink(path.c_str()) == 0; }
 
 bool renameWithoutReplacing(const PlainString& from, const PlainString& to) {

@@ -26,6 +26,13 @@ std::optional<PlainString> canonicalPath(const PlainString& path);
 std::vector<PlainString> listDirectory(const PlainString& directory,
                                        std::string_view pattern = "*");
 
+/// In whole seconds since 1970.
+std::optional<int64_t> modificationTime(const PlainString& path);
+/// Sets the access and modification times. Only the file's owner may.
+[[nodiscard]] bool setFileTimes(const PlainString& path, int64_t seconds);
+/// Sets them to now, which every writer may.
+bool touchFile(const PlainString& path);
+
 bool removeFile(const PlainString& path);
 /// Fails with EEXIST rather than replace a file.
 [[nodiscard]] bool renameWithoutReplacing(const PlainString& from, const PlainString& to);
