@@ -1,0 +1,351 @@
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "net/dimse/send.h"
+#include "tests/fixtures/captured_console.h"
+#include "tests/fixtures/test_printer.h"
+#include "tests/print/sample_jobs.h"
+
+namespace zolpren::test {
+namespace {
+
+using namespace fields;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using Pixels = std::vector<int>;
+
+/// Nine pixels, so that their 8-bit form needs padding. Each is a multiple of 4095 / 15.
+ImageBuilder hardcopy() {
+  ImageBuilder image(3, 3);
+  image.pixels({0, 273, 546, 819, 1365, 2184, 3003, 3822, 4095});
+  return image;
+}
+
+const Pixels kTwelveBit = {0, 273, 546, 819, 1365, 2184, 3003, 3822, 4095};
+const Pixels kTwelveBitReversed = {4095, 3822, 3549, 3276, 2730, 1911, 1092, 273, 0};
+/// Reversed polarity renders from 4095 down to 1.
+const Pixels kTwelveBitInMonochrome1 = {4095, 3822, 3549, 3276, 2730, 1912, 1093, 274, 1};
+const Pixels kEightBit = {0, 17, 34, 51, 85, 136, 187, 238, 255};
+const Pixels kEightBitReversed = {255, 238, 221, 204, 170, 119, 68, 17, 0};
+
+Pixels pixelsOf(const DcmDataset& image) {
+  if (valuesOf(image, tag::BitsAllocated) == "16") {
+    std::span<const uint16_t> words;
+    EXPECT_GOOD(image.findArrayU16(tag::PixelData, words));
+    return {words.begin(), words.end()};
+  }
+  std::span<const uint8_t> bytes;
+  EXPECT_GOOD(image.findArrayU8(tag::PixelData, bytes));
+  return {bytes.begin(), bytes.end() - 1};
+}
+
+class ServiceUser : public testing::Test {
+ protected:
+  /// Has the printer treat every request of that name so.
+  void when(const std::string& name, const std::function<void(PrintExchange&)>& change) {
+    printer.beforeResponse = [=](PrintExchange& exchange, AscAssociation&) {
+      if (exchange.name == name) change(exchange);
+      return true;
+    };
+  }
+
+  StoredPrintObject job = reloaded(fullJob(2, PresentationLut()));
+  TestPrinter printer;
+  PrintAssociationClient client;
+};
+
+TEST_F(ServiceUser, PrintsAWholeJob) {
+  ASSERT_GOOD(job.assignImagePolarity(1, "REVERSE"));
+  ASSERT_GOOD(job.assignImageMagnification(1, "REPLICATE"));
+  ASSERT_GOOD(printer.connect(client));
+  ASSERT_GOOD(printJob(job, client, hardcopy().set(tag::PixelSpacing, R"(0.5\0.25)")));
+  EXPECT_GOOD(client.closeAssociation());
+
+  EXPECT_THAT(printer.requests,
+              ElementsAre("get printer", "create LUT", "create film session", "create film box",
+                          "set image box", "set image box", "set annotation box", "print film box",
+                          "delete film box", "delete film session", "delete LUT"));
+  EXPECT_EQ(pixelsOf(printer.images.at(1)), kTwelveBit);
+  EXPECT_EQ(valuesOf(printer.images.at(2), tag::PixelAspectRatio), R"(10000\5000)");
+  EXPECT_EQ(valuesOf(printer.received.at("set annotation box"), tag::TextString), "Left knee");
+  EXPECT_EQ(valuesOf(printer.received.at("set annotation box"), tag::AnnotationPosition), "3");
+  EXPECT_TRUE(printer.luts.empty());
+
+  StoredPrintObject film(0, 0);
+  ASSERT_GOOD(film.readFromItem(printer.printedFilm));
+  EXPECT_EQ(film.filmSizeText(), "14INX17IN");
+  EXPECT_EQ(film.maxDensityNumber(), 280);
+  EXPECT_EQ(film.imageBoxCount(), 2U);
+  EXPECT_EQ(film.imageBoxes().polarityAt(1), "REVERSE");
+  EXPECT_EQ(film.imageBoxes().magnificationAt(1), "REPLICATE");
+  EXPECT_EQ(film.imageBoxes().requestedSizeAt(1), "120.5");
+  EXPECT_EQ(film.imageBoxes().boxAt(1)->decimateCropCode(), DecimateCropCode::crop);
+  EXPECT_NE(film.lutForImageBox(0), nullptr);
+}
+
+TEST(ServiceUserLut, IsAppliedExactlyOnceAndAtADepthThatSuits) {
+  const struct {
+    uint32_t entries;
+    PrinterTraits traits;
+    bool printerApplies;
+    Pixels pixels;
+  } cases[] = {
+      {4096, {}, false, kTwelveBitReversed},
+      {4096, {.prefersOwnRendering = true, .monochrome1 = true}, true, kTwelveBitInMonochrome1},
+      {4096, {.prefersOwnRendering = true}, true, kTwelveBit},
+      {256, {.prefersOwnRendering = true}, true, kEightBit},
+      {16, {.prefersOwnRendering = true}, false, kTwelveBitReversed},
+      {256, {.supports12Bit = false}, true, kEightBit},
+      {4096, {.supports12Bit = false}, false, kEightBitReversed},
+      {4096, {.matchRequired = false, .supports12Bit = false}, true, kEightBit},
+  };
+  for (const std::string_view syntax :
+       {uid::LittleEndianExplicit, uid::BigEndianExplicit, uid::LittleEndianImplicit}) {
+    for (const auto& [entries, traits, printerApplies, pixels] : cases) {
+      SCOPED_TRACE(testing::Message() << syntax << ' ' << entries << ' ' << pixels[1]);
+      StoredPrintObject source(2000, 10);
+      const PresentationLut lut = rampLut(entries, /*falling=*/true);
+      addImage(source, &lut);
+      DcmDataset stored;
+      ASSERT_GOOD(source.writeToItem(stored, false, true, true, false));
+      StoredPrintObject job(0, 0);
+      ASSERT_GOOD(job.readFromItem(stored));
+
+      TestPrinter printer;
+      printer.printerId = traits.matchRequired ? "FULL" : "BARE";
+      printer.transferSyntaxes = {syntax};
+      PrintAssociationClient client;
+      ASSERT_GOOD(printer.connect(client));
+      ASSERT_GOOD(printJob(job, client, hardcopy(), traits));
+      EXPECT_EQ(valuesOf(printer.received.at("create LUT"), tag::PresentationLUTShape),
+                printerApplies ? "(absent)" : "IDENTITY");
+      EXPECT_EQ(pixelsOf(printer.images.at(1)), pixels);
+      EXPECT_EQ(valuesOf(printer.images.at(1), tag::PhotometricInterpretation),
+                traits.monochrome1 ? "MONOCHROME1" : "MONOCHROME2");
+      EXPECT_EQ(valuesOf(printer.images.at(1), tag::PixelAspectRatio), "(absent)");
+    }
+  }
+}
+
+TEST_F(ServiceUser, ReferencesTheLutFromTheFilmSessionIfThePrinterWantsThat) {
+  ASSERT_GOOD(printer.connect(client, /*implicitOnly=*/true));
+  ASSERT_GOOD(createFilm(job, client, {.lutInFilmSession = true}));
+  for (const DcmTagId id : {tag::ReferencedPresentationLUTSequence, tag::Illumination}) {
+    EXPECT_TRUE(printer.received.at("create film session").containsTag(id));
+    EXPECT_FALSE(printer.received.at("create film box").containsTag(id));
+  }
+  EXPECT_GOOD(job.scuPrintFilmSession(client));
+  EXPECT_EQ(printer.requests.back(), "print film session");
+}
+
+TEST_F(ServiceUser, PrintsWithoutTheOptionalClasses) {
+  const CapturedConsole console;
+  job.attachLog(nullptr, true, false);
+  printer.acceptedClasses = {uid::BasicGrayscalePrintManagementMetaSOPClass};
+  ASSERT_GOOD(printer.connect(client));
+  ASSERT_GOOD(printJob(job, client, hardcopy(), {.supports12Bit = false}));
+  EXPECT_EQ(pixelsOf(printer.images.at(2)), kEightBit);
+  EXPECT_FALSE(printer.received.at("create film box").containsTag(tag::AnnotationDisplayFormatID));
+  EXPECT_EQ(console.errors(),
+            "spooler: warning: printer does not support Presentation LUT SOP Class,\n"
+            "  presentation LUT related print job settings will be ignored.\n"
+            "Warning: printer does not support Annotation Box, ignoring annotation.\n");
+}
+
+TEST_F(ServiceUser, TakesWarningsForSuccessAndIgnoresThePrintersStatus) {
+  printer.beforeResponse = [](PrintExchange& exchange, AscAssociation&) {
+    exchange.answerWith(exchange.name == "get printer" ? 0xC000 : 0xB600);
+    return true;
+  };
+  ASSERT_GOOD(printer.connect(client));
+  EXPECT_GOOD(printJob(job, client, hardcopy()));
+}
+
+TEST_F(ServiceUser, CanRepeatAStepThatFailed) {
+  std::vector<uint16_t> statuses = {0, 0x0107, 0xC616};
+  when("create film box", [&](PrintExchange& exchange) {
+    exchange.answerWith(statuses.back());
+    statuses.pop_back();
+  });
+  ASSERT_GOOD(printer.connect(client));
+  EXPECT_EQ(job.scuCreateFilmBox(client, false), DcmCondIllegalCall);
+  EXPECT_EQ(createFilm(job, client), DcmCondIllegalCall);
+  EXPECT_EQ(job.scuPrintFilmBox(client), DcmCondIllegalCall);
+  EXPECT_EQ(job.scuCreateFilmBox(client, false), DcmCondIllegalCall);
+  EXPECT_GOOD(job.scuCreateFilmBox(client, false));
+  EXPECT_EQ(job.scuCreateFilmBox(client, false), DcmCondIllegalCall);
+  EXPECT_EQ(printer.requests.size(), 6U);
+}
+
+TEST_F(ServiceUser, DeletesTheRestWhenOneDeletionFails) {
+  when("delete film box", [](PrintExchange& exchange) { exchange.answerWith(0x0110); });
+  ASSERT_GOOD(printer.connect(client));
+  EXPECT_EQ(printJob(job, client, hardcopy()), DcmCondIllegalCall);
+  EXPECT_EQ(printer.requests.back(), "delete LUT");
+  EXPECT_GOOD(job.scuDeleteObjects(client));
+}
+
+TEST_F(ServiceUser, AFaultyBoxReferenceIsNotHiddenByAGoodOne) {
+  when("create film box", [](PrintExchange& exchange) {
+    exchange.responseData->find<DcmSequenceOfItems>(tag::ReferencedImageBoxSequence)
+        ->itemAt(0)
+        ->remove(tag::ReferencedSOPClassUID);
+    exchange.responseData->remove(tag::ReferencedBasicAnnotationBoxSequence);
+  });
+  const StoredPrintObject before = job;
+  ASSERT_GOOD(printer.connect(client));
+  EXPECT_EQ(createFilm(job, client), DcmCondIllegalCall);
+  EXPECT_EQ(job.imageBoxes().instanceUIDAt(0), before.imageBoxes().instanceUIDAt(0));
+  EXPECT_NE(job.imageBoxes().instanceUIDAt(1), before.imageBoxes().instanceUIDAt(1));
+
+  const CapturedConsole console;
+  job.attachLog(nullptr, true, false);
+  EXPECT_GOOD(job.scuSetAnnotationBox(client, 0));
+  EXPECT_EQ(console.errors(),
+            "Warning: not enough Annotation Boxes created by printer, ignoring annotation.\n");
+}
+
+TEST_F(ServiceUser, SendsNothingForAnImageThatCannotBeRendered) {
+  ASSERT_GOOD(printer.connect(client));
+  ASSERT_GOOD(createFilm(job, client));
+  ImageBuilder broken = hardcopy().remove(tag::PixelData);
+  DiPictureHandle image(&broken.dataset(), XS_LittleEndianExplicit);
+  EXPECT_EQ(job.scuSetImageBox(client, 0, image, false), DcmCondIllegalCall);
+  EXPECT_EQ(printer.requests.back(), "create film box");
+}
+
+TEST_F(ServiceUser, SurvivesAnAbortInTheMiddleOfAJob) {
+  printer.beforeResponse = [](PrintExchange& exchange, AscAssociation&) {
+    return exchange.name != "set image box";
+  };
+  ASSERT_GOOD(printer.connect(client));
+  EXPECT_EQ(printJob(job, client, hardcopy()), DcmCondIllegalCall);
+  EXPECT_EQ(job.scuDeleteObjects(client), DcmCondIllegalCall);
+  client.closeAssociation().ignore();
+
+  TestPrinter next;
+  ASSERT_GOOD(next.connect(client));
+  EXPECT_GOOD(printJob(job, client, hardcopy()));
+  EXPECT_GOOD(client.closeAssociation());
+}
+
+TEST_F(ServiceUser, AnswersEventsWhileItWaits) {
+  struct Handler : PrintEventHandler {
+    uint16_t handleEventReport(const NEventReportRQ& event, const DcmDataset* information,
+                               const DcmDataset* /*statusDetail*/) override {
+      seen = concat(event.EventTypeID, ' ', valuesOf(*information, tag::PrinterStatusInfo));
+      return 0x0113;
+    }
+    PlainString seen;
+  } handler;
+  std::vector<uint16_t> answers;
+  printer.beforeResponse = [&](PrintExchange& exchange, AscAssociation& association) {
+    DimseMessage message(NEventReportRQ{.MessageID = 77,
+                                        .AffectedSOPClassUID = uid::PrinterSOPClass,
+                                        .AffectedSOPInstanceUID = uid::PrinterSOPInstance,
+                                        .DataSetType = DataSetPresent,
+                                        .EventTypeID = 2});
+    DcmDataset information = datasetOf({{tag::PrinterStatusInfo, "SUPPLY LOW"}});
+    uint8_t contextID = exchange.contextID;
+    EXPECT_GOOD(
+        DIMSE_sendMessageWithDataset(&association, contextID, message, nullptr, &information));
+    EXPECT_GOOD(receiveCommand(&association, DimseBlocking, 0, contextID, message));
+    const NEventReportRSP& answer = *message.as<NEventReportRSP>();
+    answers.insert(answers.end(),
+                   {answer.MessageIDBeingRespondedTo, answer.EventTypeID, answer.Status});
+    return true;
+  };
+  ASSERT_GOOD(printer.connect(client));
+  EXPECT_GOOD(StoredPrintObject::scuQueryPrinter(client));
+
+  std::ostringstream dump;
+  client.setDumpStream(&dump);
+  client.setEventHandler(&handler);
+  EXPECT_GOOD(StoredPrintObject::scuQueryPrinter(client));
+  EXPECT_EQ(handler.seen, "2 SUPPLY LOW");
+  EXPECT_THAT(answers, ElementsAre(77, 2, 0, 77, 2, 0x0113));
+  EXPECT_TRUE(dump.str().starts_with(
+      "===================== OUTGOING DIMSE MESSAGE ====================\n"));
+  EXPECT_THAT(dump.str(),
+              HasSubstr("======================= END DIMSE MESSAGE =======================\n\n"
+                        "===================== INCOMING DIMSE MESSAGE ====================\n"));
+  EXPECT_THAT(dump.str(), HasSubstr("SUPPLY LOW"));
+}
+
+TEST_F(ServiceUser, RefusesTheAnswerToAnotherRequest) {
+  when("create film session", [](PrintExchange& exchange) {
+    ++exchange.response.as<NCreateRSP>()->MessageIDBeingRespondedTo;
+  });
+  ASSERT_GOOD(printer.connect(client));
+  PlainString instanceUID;
+  uint16_t status = 1;
+  std::unique_ptr<DcmDataset> reply;
+  const StatusCondition result =
+      client.sendCreate(uid::BasicFilmSessionSOPClass, instanceUID, nullptr, status, reply);
+  EXPECT_EQ(result, DimseCondUnexpectedResponse);
+  EXPECT_STREQ(result.text(), "DIMSE: Unexpected Response Command Field: 0x8140");
+  EXPECT_EQ(instanceUID, "");
+  EXPECT_EQ(status, 1);
+}
+
+TEST_F(ServiceUser, GivesUpOnASilentPrinter) {
+  printer.beforeResponse = [](PrintExchange&, AscAssociation& association) {
+    return !ASC_hasPendingData(&association, 60);
+  };
+  ASSERT_GOOD(printer.connect(client));
+  client.setBlockMode(DimseNonBlocking);
+  client.setTimeout(1);
+  uint16_t status = 0;
+  EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status), DimseCondNoDataAvailable);
+}
+
+TEST_F(ServiceUser, ChecksARequestBeforeSendingIt) {
+  uint16_t status = 0;
+  EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status),
+            DimseCondIllegalAssociation);
+  EXPECT_GOOD(client.closeAssociation());
+
+  std::vector<uint16_t> asked;
+  when("get printer", [&](PrintExchange& exchange) {
+    asked = *exchange.request.as<NGetRQ>()->AttributeIdentiferList;
+  });
+  ASSERT_GOOD(printer.connect(client));
+  EXPECT_STREQ(TestPrinter::open(client, 1).text(), "association already in place");
+  EXPECT_EQ(client.sendDelete("", "1.2", status), DimseCondNullKey);
+  EXPECT_EQ(client.sendDelete(uid::PrintJobSOPClass, "1.2", status),
+            DimseCondNoValidPresentationContextId);
+  EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, std::string(65, '1'), status),
+            DcmCondIllegalCall);
+
+  const std::vector<uint16_t> list = {0x2110, 0x0010, 0x2110, 0x0020};
+  std::unique_ptr<DcmDataset> reply;
+  EXPECT_GOOD(client.sendGet(uid::PrinterSOPClass, uid::PrinterSOPInstance, list, status, reply));
+  EXPECT_EQ(asked, list);
+  EXPECT_EQ(printer.requests.size(), 1U);
+}
+
+TEST_F(ServiceUser, StaysUnconnectedWhenThePeerWillNotPrint) {
+  const CapturedConsole console;
+  client.attachLog(nullptr, true, false);
+  printer.acceptedClasses = {uid::PresentationLUTSOPClass};
+  EXPECT_EQ(printer.connect(client), DimseCondNoValidPresentationContextId);
+  EXPECT_FALSE(client.peerAcceptedPresentationLut());
+
+  LoopbackAcceptor busy;
+  busy.answer([](AscAssociation& association) {
+    EXPECT_GOOD(ASC_refuseAssociation(
+        &association,
+        {AscRejectResult::transient, AscRejectSource::serviceUser, AscRejectReason::userNoReason}));
+  });
+  EXPECT_EQ(TestPrinter::open(client, busy.port()), DulCondAssociationRejected);
+  EXPECT_EQ(console.errors(),
+            "Requesting Association\n"
+            "Peer does not support Basic Grayscale Print Management, aborting association.\n"
+            "Requesting Association\n"
+            "Association Rejected\n");
+}
+
+}  // namespace
+}  // namespace zolpren::test
