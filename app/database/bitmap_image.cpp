@@ -12,13 +12,11 @@ namespace {
 /// PixelAspectRatio is two whole numbers: this height, and the width that goes with it.
 constexpr int32_t kPixelHeight = 1000;
 
-bool isWritableSide(uint32_t side) { return side >= 1 && side <= kMaxBitmapSide; }
-
 }  // namespace
 
 bool BitmapFormat::isWritable(size_t available) const {
   const double pixelWidth = aspectRatio * kPixelHeight;
-  return isWritableSide(columns) && isWritableSide(rows) && byteCount() <= available &&
+  return isBitmapSide(columns) && isBitmapSide(rows) && byteCount() <= available &&
          pixelWidth >= 1 && pixelWidth < INT32_MAX + 1.0;
 }
 

@@ -12,7 +12,8 @@
 /// What the hardcopy and the secondary capture share: both wrap a grey bitmap in an image object.
 namespace zolpren {
 
-inline constexpr uint32_t kMaxBitmapSide = 65535;
+/// Rows and Columns are US values.
+constexpr bool isBitmapSide(uint32_t side) { return side >= 1 && side <= UINT16_MAX; }
 
 struct BitmapFormat {
   /// Whether an image can say all this, and `available` bytes hold the pixels.
