@@ -24,13 +24,8 @@ using Handle = std::unique_ptr<DiPictureHandle>;
 uint64_t pixelsOf(FrameSize size, uint64_t frames) { return size.area() * frames; }
 
 bool isWorkable(const Handle& handle) {
-  if (!handle || handle->status() != DiStatus::Normal) {
-    return false;
-  }
-  const DiPictureBase& image = *handle->image();
-  const DiOverlaySet* planes = image.overlaySet(kDatasetOverlays);
-  return pixelsOf(image.size(), image.frameCount()) <= kMaxPixels &&
-         (planes == nullptr || pixelsOf(planes->size(), planes->frames()) <= kMaxPixels);
+  return handle && handle->status() == DiStatus::Normal &&
+         pixelsOf(handle->image()->size(), handle->frameCount()) <= kMaxPixels;
 }
 
 /// Opening such an image could ask for more memory than the fuzzer allows.

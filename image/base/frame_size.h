@@ -28,4 +28,11 @@ struct FrameSize {
   constexpr bool operator==(const FrameSize&) const = default;
 };
 
+/// Whether a frame may be filled up with zeros when a file holds only `storedPixels` pixels in all.
+/// Without a limit, a few bytes could declare one that takes gigabytes to turn or to render.
+constexpr bool mayFillUp(FrameSize size, uint64_t storedPixels) {
+  constexpr uint64_t kMaxMissingPixels = uint64_t{8192} * 8192;
+  return size.area() <= storedPixels + kMaxMissingPixels;
+}
+
 }  // namespace zolpren

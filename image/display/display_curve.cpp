@@ -174,7 +174,7 @@ DeviceResponse DiDisplayCurve::deviceResponse() const {
                         .inverse = isInputDevice()};
   if (isHardcopy()) {
     checkDensityRange();
-    device.luminances = convertOdToLum(values_, false);
+    device.luminances = convertOdToLum(values_, /*useAmbientLight=*/false);
     device.minLuminance = transmittedLight(maxValue_, illumination());
     device.maxLuminance = transmittedLight(minValue_, illumination());
     device.lowerLimit = luminanceAtMaxDensity();

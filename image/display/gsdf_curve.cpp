@@ -108,7 +108,7 @@ int DiGsdfCurve::renewJndRange(int result, bool matters) {
 }
 
 int DiGsdfCurve::changeAmbientLight(double value) {
-  return renewJndRange(DiDisplayCurve::changeAmbientLight(value), true);
+  return renewJndRange(DiDisplayCurve::changeAmbientLight(value), /*matters=*/true);
 }
 
 int DiGsdfCurve::changeIllumination(double value) {

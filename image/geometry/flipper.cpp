@@ -23,7 +23,8 @@ bool DiFlipper::flipInPlace(DiSampleArray& store, bool horizontal, bool vertical
   if (!checkStore(store, sourceSize_, frames_, "flip")) {
     return false;
   }
-  flipPlanes(store.samples(), store.samplesForWrite(), horizontal, vertical);
+  DiFlipper(sourceSize_, store.framesInUse(sourceSize_))
+      .flipPlanes(store.samples(), store.samplesForWrite(), horizontal, vertical);
   return true;
 }
 

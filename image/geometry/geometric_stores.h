@@ -18,8 +18,8 @@ class DiScaledSampleStore : public DiMonoSampleStore {
                       Interpolation interpolation, uint16_t fillPValue);
 
  private:
-  void scaleFrom(const SampleBuffer& source, const DiScaler& scaler, Interpolation interpolation,
-                 uint16_t fillPValue);
+  void scaleFrom(const SampleBuffer& source, const DiScaler& scaler, uint32_t frames,
+                 Interpolation interpolation, uint16_t fillPValue);
 };
 
 class DiFlippedSampleStore : public DiMonoSampleStore {

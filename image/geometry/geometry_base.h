@@ -19,9 +19,12 @@ class DiGeometryBase {
   DiGeometryBase(FrameSize source, FrameSize destination, uint32_t frames)
       : sourceSize_(source), destinationSize_(destination), frames_(frames) {}
 
-  /// Room for the result; without an array when memory runs out.
-  SampleBuffer allocatePlanes(DiRepresentation representation) const {
-    return {representation, destinationCount()};
+  /// Room for a result of `frames` frames, of which any beyond those worked on hold zeros. Without
+  /// an array when memory runs out.
+  SampleBuffer allocatePlanes(DiRepresentation representation, uint32_t frames) const {
+    const size_t count = destinationSize_.area() * frames;
+    return frames > frames_ ? SampleBuffer::zeroed(representation, count)
+                            : SampleBuffer(representation, count);
   }
 
   void copyPlanes(const SampleBuffer& source, SampleBuffer& destination) const;

@@ -38,17 +38,18 @@ bool DiRotator::rotateInPlace(DiSampleArray& store, int degree) const {
   if (!checkStore(store, sourceSize_, frames_, "rotate")) {
     return false;
   }
+  const DiRotator rotator(sourceSize_, store.framesInUse(sourceSize_));
   if (isQuarterTurn(degree)) {
-    return turnInPlace(store.samplesForWrite(), degree == kRightTurn);
+    return rotator.turnInPlace(store.samplesForWrite(), degree == kRightTurn);
   }
   if (degree == kHalfTurn) {
-    rotateTopDown(store.samples(), store.samplesForWrite());
+    rotator.rotateTopDown(store.samples(), store.samplesForWrite());
   }
   return true;
 }
 
 void DiRotator::rotateRight(const SampleBuffer& source, SampleBuffer& destination) const {
-  turnFrames(source, destination, true);
+  turnFrames(source, destination, /*clockwise=*/true);
 }
 
 void DiRotator::rotateTopDown(const SampleBuffer& source, SampleBuffer& destination) const {
@@ -56,7 +57,7 @@ void DiRotator::rotateTopDown(const SampleBuffer& source, SampleBuffer& destinat
 }
 
 void DiRotator::rotateLeft(const SampleBuffer& source, SampleBuffer& destination) const {
-  turnFrames(source, destination, false);
+  turnFrames(source, destination, /*clockwise=*/false);
 }
 
 void DiRotator::turnFrames(const SampleBuffer& source, SampleBuffer& destination,
@@ -73,7 +74,7 @@ bool DiRotator::turnInPlace(SampleBuffer& samples, bool clockwise) const {
   if (!frame) {
     return false;
   }
-  if (frames_ == 1) {
+  if (samples.count() == frame.count()) {
     turnFrames(samples, frame, clockwise);
     samples = std::move(frame);
     return true;

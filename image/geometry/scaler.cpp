@@ -49,18 +49,6 @@ std::vector<size_t> distribute(size_t total, size_t parts) {
   return shares;
 }
 
-IndexMap mapByDistribution(size_t from, size_t to) {
-  IndexMap map;
-  map.reserve(to);
-  size_t position = 0;
-  for (const size_t share : distribute(std::max(from, to), std::min(from, to))) {
-    const size_t repeat = to > from ? share : 1;
-    map.insert(map.end(), repeat, static_cast<uint16_t>(position));
-    position += to > from ? 1 : share;
-  }
-  return map;
-}
-
 template <typename T>
 void gatherRow(const T* in, T* out, std::span<const uint16_t> columns) {
 #pragma GCC unroll 8
@@ -102,6 +90,21 @@ bool covers(FrameSize outer, FrameSize inner) {
 }
 
 }  // namespace
+
+IndexMap nearestPositions(size_t from, size_t to) {
+  if (from == 0 || to == 0) {
+    return {};
+  }
+  IndexMap map;
+  map.reserve(to);
+  size_t position = 0;
+  for (const size_t share : distribute(std::max(from, to), std::min(from, to))) {
+    const size_t repeat = to > from ? share : 1;
+    map.insert(map.end(), repeat, static_cast<uint16_t>(position));
+    position += to > from ? 1 : share;
+  }
+  return map;
+}
 
 bool DiScaler::scalePlanes(const SampleBuffer& source, SampleBuffer& destination,
                            Interpolation interpolation, uint32_t fill) const {
@@ -209,8 +212,8 @@ void DiScaler::shrinkByFactor(const SampleBuffer& source, SampleBuffer& destinat
 }
 
 void DiScaler::scaleByTables(const SampleBuffer& source, SampleBuffer& destination) const {
-  gather(source, destination, mapByDistribution(sourceSize_.columns, destinationSize_.columns),
-         mapByDistribution(sourceSize_.rows, destinationSize_.rows));
+  gather(source, destination, nearestPositions(sourceSize_.columns, destinationSize_.columns),
+         nearestPositions(sourceSize_.rows, destinationSize_.rows));
 }
 
 void DiScaler::gather(const SampleBuffer& source, SampleBuffer& destination,

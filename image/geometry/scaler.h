@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "image/geometry/geometry_base.h"
 
@@ -15,6 +16,10 @@ enum class Interpolation : int32_t {
   /// Area weighting in floating point; both axes must grow, or both shrink.
   Weighted = 2,
 };
+
+/// For each of `to` positions on an axis, the one of `from` positions that scaling without
+/// interpolation shows there. Empty when either is 0.
+std::vector<uint16_t> nearestPositions(size_t from, size_t to);
 
 /// Maps a region of every frame of an image onto frames of another size.
 ///

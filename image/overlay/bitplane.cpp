@@ -30,9 +30,10 @@ int64_t scaleOverlayPosition(int64_t position, double factor) {
 DiOverlayBitplane::DiOverlayBitplane(const DiSourceDocument& document, uint16_t group,
                                      uint16_t expectedBits)
     : group_(group) {
-  if (readAttributes(document)) {
-    findData(document, expectedBits);
-    checkDataLength();
+  DiStoredBits stored;
+  if (readAttributes(document, stored)) {
+    findData(document, expectedBits, stored);
+    adoptData(stored);
   }
 }
 
@@ -41,29 +42,30 @@ DiOverlayBitplane::DiOverlayBitplane(uint16_t group, int32_t left, int32_t top, 
                                      const DcmElement* description, DiOverlayMode mode)
     : group_(group),
       area_{int64_t{left} - 1, int64_t{top} - 1, size},
-      dataSize_(size),
       mode_(mode),
       defaultMode_(mode),
       visible_(mode == DiOverlayMode::BitmapShutter) {
   DiSourceDocument::elementString(label, label_);
   DiSourceDocument::elementString(description, description_);
   if (size.area() != 0) {
-    DiSourceDocument::elementArrayU16(&data, data_);
-    checkDataLength();
+    std::span<const uint16_t> words;
+    DiSourceDocument::elementArrayU16(&data, words);
+    adoptData({.words = words, .size = size});
   }
 }
 
-DiOverlayBitplane::DiOverlayBitplane(DiOverlayBitplane source, uint16_t bit,
-                                     std::span<const uint16_t> packedImage, FrameSize size)
+DiOverlayBitplane::DiOverlayBitplane(DiOverlayBitplane source, FrameSize setSize)
     : DiOverlayBitplane(std::move(source)) {
-  data_ = packedImage;
-  dataSize_ = size;
-  bitsAllocated_ = kWordBits;
-  bitPosition_ = bit;
-  embedded_ = false;
+  if (!grid_.ownsBits()) {
+    SampleBuffer words = packFrames();
+    valid_ = words || area_.size.area() == 0;
+    grid_ = DiOverlayBitGrid(std::move(words), area_.size);
+    embedded_ = false;
+  }
+  grid_.padTo(setSize);
 }
 
-bool DiOverlayBitplane::readAttributes(const DiSourceDocument& document) {
+bool DiOverlayBitplane::readAttributes(const DiSourceDocument& document, DiStoredBits& stored) {
   document.getString(tag::OverlayLabel.inGroup(group_), label_);
   document.getString(tag::OverlayDescription.inGroup(group_), description_);
 
@@ -84,11 +86,11 @@ bool DiOverlayBitplane::readAttributes(const DiSourceDocument& document) {
   const auto read = [&](DcmTagId id, uint16_t& value) {
     return document.getValueU16(id.inGroup(group_), value) > 0;
   };
-  const bool complete = readOrigin(document) && read(tag::OverlayRows, dataSize_.rows) &&
-                        read(tag::OverlayColumns, dataSize_.columns) &&
-                        read(tag::OverlayBitsAllocated, bitsAllocated_) &&
-                        read(tag::OverlayBitPosition, bitPosition_);
-  area_.size = dataSize_;
+  const bool complete = readOrigin(document) && read(tag::OverlayRows, stored.size.rows) &&
+                        read(tag::OverlayColumns, stored.size.columns) &&
+                        read(tag::OverlayBitsAllocated, stored.bitsAllocated) &&
+                        read(tag::OverlayBitPosition, stored.bitPosition);
+  area_.size = stored.size;
   return complete;
 }
 
@@ -104,35 +106,37 @@ bool DiOverlayBitplane::readOrigin(const DiSourceDocument& document) {
   return present;
 }
 
-void DiOverlayBitplane::findData(const DiSourceDocument& document, uint16_t expectedBits) {
-  if (document.getArrayU16(tag::OverlayData.inGroup(group_), data_) > 0) {
+void DiOverlayBitplane::findData(const DiSourceDocument& document, uint16_t expectedBits,
+                                 DiStoredBits& stored) {
+  if (const DcmElement* data = document.search(tag::OverlayData.inGroup(group_))) {
+    DiSourceDocument::elementArrayU16(data, stored.words);
     expectedBits = 1;
   } else {
     frameOrigin_ = 0;
-    document.getArrayU16(tag::PixelData, data_);
-    embedded_ = !data_.empty();
+    embedded_ = document.getArrayU16(tag::PixelData, stored.words) > 0;
   }
-  if (bitsAllocated_ != expectedBits) {
-    imageWarning("invalid value for 'OverlayBitsAllocated' (", bitsAllocated_, ") ... assuming ",
-                 expectedBits, " !");
-    bitsAllocated_ = expectedBits;
+  if (stored.bitsAllocated != expectedBits) {
+    imageWarning("invalid value for 'OverlayBitsAllocated' (", stored.bitsAllocated,
+                 ") ... assuming ", expectedBits, " !");
+    stored.bitsAllocated = expectedBits;
   }
-  if (bitsAllocated_ > 0 && bitPosition_ >= bitsAllocated_) {
-    imageWarning("invalid value for 'OverlayBitPosition' (", bitPosition_, ") ... assuming ",
-                 bitsAllocated_ - 1, " !");
-    bitPosition_ = bitsAllocated_ - 1;
+  if (expectedBits > 0 && stored.bitPosition >= expectedBits) {
+    imageWarning("invalid value for 'OverlayBitPosition' (", stored.bitPosition, ") ... assuming ",
+                 expectedBits - 1, " !");
+    stored.bitPosition = expectedBits - 1;
   }
 }
 
-void DiOverlayBitplane::checkDataLength() {
+void DiOverlayBitplane::adoptData(const DiStoredBits& stored) {
   // Dividing keeps the product of four numbers from a file out of the comparison.
-  const uint64_t bitsPerFrame = dataSize_.area() * bitsAllocated_;
-  valid_ =
-      !data_.empty() && bitsAllocated_ > 0 && bitsPerFrame <= data_.size() * kWordBits / frames_;
+  const uint64_t bitsPerFrame = stored.size.area() * stored.bitsAllocated;
+  valid_ = !stored.words.empty() && stored.bitsAllocated > 0 &&
+           bitsPerFrame <= stored.words.size() * kWordBits / frames_;
   if (!valid_) {
     imageError("overlay data length is too short !");
-    data_ = {};
+    return;
   }
+  grid_ = DiOverlayBitGrid(stored);
 }
 
 void DiOverlayBitplane::setDisplay(double foreground, double threshold, DiOverlayMode mode) {
@@ -151,7 +155,8 @@ bool DiOverlayBitplane::setShutterValue(uint16_t pValue) {
   return true;
 }
 
-void DiOverlayBitplane::scaleGeometry(double xFactor, double yFactor) {
+void DiOverlayBitplane::scaleGeometry(double xFactor, double yFactor, FrameSize setSize) {
+  grid_.scaleTo(setSize);
   area_ = {scaleOverlayPosition(area_.left, xFactor),
            scaleOverlayPosition(area_.top, yFactor),
            {scaleLength(area_.size.columns, xFactor), scaleLength(area_.size.rows, yFactor)}};
@@ -160,13 +165,14 @@ void DiOverlayBitplane::scaleGeometry(double xFactor, double yFactor) {
 }
 
 void DiOverlayBitplane::flipGeometry(bool horizontal, bool vertical, const DiOverlayArea& image) {
+  grid_.flip(horizontal, vertical);
   if (horizontal) {
     area_.left = image.left + image.size.columns - area_.left - area_.size.columns;
-    startLeft_ = dataSize_.columns - startLeft_ - area_.size.columns;
+    startLeft_ = grid_.size().columns - startLeft_ - area_.size.columns;
   }
   if (vertical) {
     area_.top = image.top + image.size.rows - area_.top - area_.size.rows;
-    startTop_ = dataSize_.rows - startTop_ - area_.size.rows;
+    startTop_ = grid_.size().rows - startTop_ - area_.size.rows;
   }
 }
 
@@ -178,6 +184,7 @@ void DiOverlayBitplane::rotateGeometry(int degree, const DiOverlayArea& image) {
   // A quarter turn is a transposition followed by one flip.
   area_ = {area_.top - image.top, area_.left - image.left, area_.size.transposed()};
   std::swap(startLeft_, startTop_);
+  grid_.transpose();
   flipGeometry(degree == kRightTurn, degree == kLeftTurn, {0, 0, image.size});
 }
 

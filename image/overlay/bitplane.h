@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
 
 #include "image/base/frame_size.h"
 #include "image/base/sample_buffer.h"
+#include "image/overlay/bit_grid.h"
 #include "support/base/plain_string.h"
 
 namespace zolpren {
@@ -42,8 +42,8 @@ struct DiOverlayArea {
 
 /// One overlay plane (PS3.3 C.9.2): a one-bit picture, where it lies and how it is drawn.
 ///
-/// The bits are borrowed from an element, which must outlive the plane, or from the packed image of
-/// the plane's own set. A plane whose attributes or data are lacking is not valid.
+/// The bits are borrowed from an element, which must outlive the plane; the plane of a geometric
+/// copy has its own. A plane whose attributes or data are lacking is not valid.
 class DiOverlayBitplane {
  public:
   /// The plane of `group` in a dataset. Without OverlayData it lies in the unused bits of pixel
@@ -55,9 +55,9 @@ class DiOverlayBitplane {
                     const DcmElement& data, const DcmElement* label, const DcmElement* description,
                     DiOverlayMode mode);
 
-  /// `source` with its bits in bit `bit` of the words of `packedImage`, whose frames have `size`.
-  DiOverlayBitplane(DiOverlayBitplane source, uint16_t bit, std::span<const uint16_t> packedImage,
-                    FrameSize size);
+  /// `source` for a geometric copy, its bits at the corner of a grid of `setSize`. Not valid when
+  /// there is no memory for them.
+  DiOverlayBitplane(DiOverlayBitplane source, FrameSize setSize);
 
   bool isValid() const { return valid_; }
   bool isVisible() const { return visible_; }
@@ -73,10 +73,6 @@ class DiOverlayBitplane {
 
   /// Where the plane is shown.
   const DiOverlayArea& area() const { return area_; }
-  /// Where a whole frame of its data would lie: more than `area()` for the plane of a copy.
-  DiOverlayArea dataArea() const {
-    return {area_.left - startLeft_, area_.top - startTop_, dataSize_};
-  }
 
   /// How far the plane reaches beyond a column or a row; 0 when it does not.
   int64_t rightRelativeTo(int64_t column) const {
@@ -102,10 +98,10 @@ class DiOverlayBitplane {
   /// False unless the plane is a bitmap shutter, which then becomes visible.
   bool setShutterValue(uint16_t pValue);
 
-  // The plane's share of a geometric copy, whose packed image it already reads. `image` is the
-  // size of the new image at the position where the old one began.
+  // The plane's share of a geometric copy. `setSize` is that of the new set; `image` is the size of
+  // the new image at the position where the old one began.
 
-  void scaleGeometry(double xFactor, double yFactor);
+  void scaleGeometry(double xFactor, double yFactor, FrameSize setSize);
   void flipGeometry(bool horizontal, bool vertical, const DiOverlayArea& image);
   void rotateGeometry(int degree, const DiOverlayArea& image);
 
@@ -122,10 +118,11 @@ class DiOverlayBitplane {
  private:
   friend class DiOverlayReader;
 
-  bool readAttributes(const DiSourceDocument& document);
+  bool readAttributes(const DiSourceDocument& document, DiStoredBits& stored);
   bool readOrigin(const DiSourceDocument& document);
-  void findData(const DiSourceDocument& document, uint16_t expectedBits);
-  void checkDataLength();
+  void findData(const DiSourceDocument& document, uint16_t expectedBits, DiStoredBits& stored);
+  void adoptData(const DiStoredBits& stored);
+  SampleBuffer packFrames() const;
 
   uint16_t group_;
   PlainString label_;
@@ -134,13 +131,10 @@ class DiOverlayBitplane {
   uint16_t frameOrigin_ = 0;
   DiOverlayArea area_;
 
-  std::span<const uint16_t> data_;
-  FrameSize dataSize_;
-  /// Where the shown area begins within a frame of the data.
+  DiOverlayBitGrid grid_;
+  /// Where the shown area begins within the grid.
   int64_t startLeft_ = 0;
   int64_t startTop_ = 0;
-  uint16_t bitsAllocated_ = 1;
-  uint16_t bitPosition_ = 0;
   bool embedded_ = false;
   bool valid_ = false;
 

@@ -7,11 +7,13 @@
 namespace zolpren {
 namespace {
 
-constexpr int kMaxBits = 16;
+constexpr int kWordBits = 16;
 
-/// Bits are packed eight to a byte, lowest first.
-void toggleBit(std::span<uint8_t> bytes, size_t index, bool toggle) {
-  bytes[index / CHAR_BIT] ^= static_cast<uint8_t>(unsigned{toggle} << (index % CHAR_BIT));
+/// The lowest bit of a byte or word comes first.
+template <typename T>
+void toggleBit(std::span<T> cells, size_t index, bool toggle) {
+  constexpr size_t kCellBits = CHAR_BIT * sizeof(T);
+  cells[index / kCellBits] ^= static_cast<T>(unsigned{toggle} << (index % kCellBits));
 }
 
 /// `reader` is null when there is nothing but background.
@@ -52,7 +54,7 @@ SampleBuffer renderValues(DiOverlayReader* reader, const DiOverlayArea& area, ui
 
 SampleBuffer DiOverlayBitplane::render(uint32_t frame, const DiOverlayArea& area, int bits,
                                        uint16_t foreground, uint16_t background) const {
-  if (!valid_ || area.size.area() == 0 || bits < 1 || bits > kMaxBits) {
+  if (!valid_ || area.size.area() == 0 || bits < 1 || bits > kWordBits) {
     return {};
   }
   const uint32_t mask = maxValueOfBits(static_cast<uint32_t>(bits));
@@ -73,24 +75,26 @@ uint32_t DiOverlayBitplane::packBits(SampleBuffer& buffer, uint32_t& width, uint
   width = area_.size.columns;
   height = area_.size.rows;
   frames = frames_;
-  buffer = {};
-  const size_t frameBits = area_.size.area();
-  if (!valid_ || frameBits == 0) {
-    return 0;
+  buffer = packFrames();
+  if (buffer.bytes().size() > UINT32_MAX) {
+    buffer = {};
   }
-  const size_t words = (frameBits * frames_ + kMaxBits - 1) / kMaxBits;
-  buffer = SampleBuffer::zeroed(DiRepresentation::Unsigned8, words * sizeof(uint16_t));
-  if (!buffer) {
-    return 0;
-  }
-  const std::span<uint8_t> bytes = buffer.view<uint8_t>();
+  return static_cast<uint32_t>(buffer.bytes().size());
+}
+
+/// Words with one bit for each shown pixel. No array for a plane that is invalid or empty.
+SampleBuffer DiOverlayBitplane::packFrames() const {
+  const size_t frameBits = valid_ ? area_.size.area() : 0;
+  SampleBuffer packed = SampleBuffer::zeroed(DiRepresentation::Unsigned16,
+                                             (frameBits * frames_ + kWordBits - 1) / kWordBits);
+  const std::span<uint16_t> words = packed.view<uint16_t>();
   DiOverlayReader reader(*this);
-  for (size_t frame = 0; reader.selectFrame(frameOrigin_ + frame); ++frame) {
+  for (size_t frame = 0; packed && reader.selectFrame(frameOrigin_ + frame); ++frame) {
     reader.forEachBit(area_, area_.size.columns, [=](size_t index, bool bit) {
-      toggleBit(bytes, frame * frameBits + index, bit);
+      toggleBit(words, frame * frameBits + index, bit);
     });
   }
-  return buffer.count();
+  return packed;
 }
 
 }  // namespace zolpren

@@ -36,7 +36,6 @@ bool DiOverlaySet::adoptPlane(uint32_t slot, DiOverlayBitplane plane) {
   size_.rows = std::max(size_.rows, plane.area().size.rows);
   frames_ = std::max(frames_, plane.frames());
   planes_->slots[slot] = std::move(plane);
-  planes_->isPacked = false;
   return true;
 }
 

@@ -10,15 +10,11 @@
 
 namespace zolpren {
 
-/// The planes of a set, and the words that hold their bits when the set is a geometric copy.
+/// The planes of a set.
 struct DiOverlayBitplaneList : DiRefCountedObject {
   static constexpr uint16_t kCapacity = 16;
 
   std::array<std::optional<DiOverlayBitplane>, kCapacity> slots;
-  /// Bit k of each word belongs to the plane in slot k.
-  SampleBuffer packedImage;
-  /// False when some plane has its bits elsewhere.
-  bool isPacked = false;
 };
 
 /// The answer of `DiOverlaySet::locatePlane`.
@@ -130,10 +126,9 @@ class DiOverlaySet : public DiRefCountedObject {
   template <typename Change>
   int changeAllPlanes(Change change);
 
-  template <typename Transform, typename Adjust>
-  void buildCopyPlanes(const DiOverlaySet& source, std::optional<FrameSize> size,
-                       Transform transform, Adjust adjust);
-  SampleBuffer packPlanes() const;
+  template <typename Adjust>
+  void buildCopyPlanes(const DiOverlaySet& source, std::optional<FrameSize> size, Adjust adjust);
+  void giveUpCopy(const DiOverlaySet& source);
 
   int64_t left_ = 0;
   int64_t top_ = 0;

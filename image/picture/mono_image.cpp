@@ -45,7 +45,7 @@ void DiMonoImage::initialize(const Arguments&... modalityArguments) {
     releasePixelData();
   }
   createSampleStore(transform);
-  if (checkSampleCount(true) && !forPresentationState) {
+  if (checkSampleCount(/*compareCounts=*/true) && !forPresentationState) {
     readDisplaySettings();
   }
 }
@@ -68,7 +68,8 @@ bool DiMonoImage::copyOverlays(OverlaySets& copies, const Arguments&... argument
 template <typename... Arguments>
 void DiMonoImage::finishCopy(const DiMonoImage& source, const Arguments&... overlayArguments) {
   settings_ = source.settings_;
-  if (checkSampleCount(false) && !source.copyOverlays(overlays_, overlayArguments...)) {
+  if (checkSampleCount(/*compareCounts=*/false) &&
+      !source.copyOverlays(overlays_, overlayArguments...)) {
     status_ = DiStatus::MemoryExhausted;
   }
 }
@@ -99,7 +100,7 @@ DiMonoImage::DiMonoImage(const DiMonoImage& source, DiFrameRange frames)
           derive<DiFrameCopySampleStore>(source.sampleStore(), frames.first, frames.count, size())),
       overlays_(source.overlays_),
       settings_(source.settings_) {
-  checkSampleCount(true);
+  checkSampleCount(/*compareCounts=*/true);
 }
 
 DiMonoImage::DiMonoImage(const DiMonoImage& source, const DiScaling& scaling)
@@ -138,19 +139,23 @@ DiMonoImage::DiMonoImage(const DiPictureBase& colorImage, double red, double gre
 
 DiMonoImage::DiMonoImage(const DiMonoImage& source, SampleBuffer output, uint32_t frame,
                          uint32_t bitsStored)
-    : DiPictureBase(source, frame,
-                    layoutOf(bytesPerSample(output.representation()), bitsStored, false)) {
+    : DiPictureBase(
+          source, frame,
+          layoutOf(bytesPerSample(output.representation()), bitsStored, /*isSigned=*/false)) {
   if (output && !isSigned(output.representation())) {
     store_ = std::make_unique<DiMonoSampleStore>(std::move(output),
                                                  makeRef<DiModalityTransform>(bitsStored));
   }
-  checkSampleCount(false);
+  checkSampleCount(/*compareCounts=*/false);
 }
 
 DiMonoImage::~DiMonoImage() = default;
 
 void DiMonoImage::createSampleStore(const Ref<DiModalityTransform>& transform) {
-  store_ = std::make_unique<DiModalityConverter>(*rawPixelReaderForWrite(), transform);
+  if (mayFillUp(size(), rawPixelReader()->storedCount())) {
+    store_ = std::make_unique<DiModalityConverter>(*rawPixelReaderForWrite(), transform);
+    store_->noteBlankFrames(size(), rawPixelReader()->count());
+  }
   deleteRawPixelReader();
   if (transform->bitCount() != 0) {
     traits_.bitDepth = static_cast<int>(transform->bitCount());

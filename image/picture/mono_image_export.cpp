@@ -98,7 +98,8 @@ size_t DiMonoImage::makeDeviceBitmap(SampleBuffer& bitmap, uint32_t frame, int b
 size_t DiMonoImage::makePackedBitmap(SampleBuffer& bitmap, uint32_t frame, int bits) {
   bitmap = {};
   const bool made =
-      bits != kRgbBitmapBits && makeDeviceBitmap(bitmap, frame, bits, false, false) > 0;
+      bits != kRgbBitmapBits &&
+      makeDeviceBitmap(bitmap, frame, bits, /*upsideDown=*/false, /*padRows=*/false) > 0;
   return made ? size().area() : 0;
 }
 
@@ -108,13 +109,14 @@ bool DiMonoImage::writeBitmapFile(std::FILE* file, uint32_t frame, int bits) {
 
 bool DiMonoImage::writeNetpbmToFile(std::FILE* file, uint32_t frame, int bits) {
   const auto output = file != nullptr ? renderForWriting(frame, bits) : nullptr;
-  return output && std::fputs(netpbmHeader(size(), bits, false).c_str(), file) >= 0 &&
+  return output && std::fputs(netpbmHeader(size(), bits, /*binary=*/false).c_str(), file) >= 0 &&
          output->writeAsciiToFile(file) && std::fflush(file) == 0;
 }
 
 bool DiMonoImage::writeNetpbmToStream(std::ostream& stream, uint32_t frame, int bits) {
   const auto output = renderForWriting(frame, bits);
-  return output && output->writeAsciiToStream(stream << netpbmHeader(size(), bits, false)) &&
+  return output &&
+         output->writeAsciiToStream(stream << netpbmHeader(size(), bits, /*binary=*/false)) &&
          stream.flush().good();
 }
 
@@ -123,7 +125,7 @@ bool DiMonoImage::writeRawNetpbm(std::FILE* file, uint32_t frame, int bits) {
     return false;
   }
   const SampleBuffer values = renderAndTake(frame, bits);
-  return values && writeAll(file, netpbmHeader(size(), bits, true), values.bytes());
+  return values && writeAll(file, netpbmHeader(size(), bits, /*binary=*/true), values.bytes());
 }
 
 bool DiMonoImage::writeToDataset(DcmItem& dataset, bool keepBitDepth) const {

@@ -18,9 +18,11 @@ DiMonoBufferImage::DiMonoBufferImage(DiSourceDocument* document, DiStatus status
 
   int64_t right = 0;
   int64_t bottom = 0;
+  uint64_t storedPixels = 0;
   planes->forEachPlane([&](const DiOverlayBitplane& plane) {
     right = std::max(right, plane.rightRelativeTo(0));
     bottom = std::max(bottom, plane.bottomRelativeTo(0));
+    storedPixels += plane.area().size.area();
   });
   if (std::min(right, bottom) == 0 || std::max(right, bottom) > UINT16_MAX) {
     refuseSize(bottom, right);
@@ -28,12 +30,16 @@ DiMonoBufferImage::DiMonoBufferImage(DiSourceDocument* document, DiStatus status
   }
   traits_.size = {static_cast<uint16_t>(right), static_cast<uint16_t>(bottom)};
 
-  auto canvas = SampleBuffer::zeroed(DiRepresentation::Unsigned8, size().area() * frameCount());
+  SampleBuffer canvas;
+  if (mayFillUp(size(), storedPixels)) {
+    canvas = SampleBuffer::zeroed(DiRepresentation::Unsigned8, size().area() * frameCount());
+  }
   if (!canvas) {
     refuseStore();
     return;
   }
   store_ = std::make_unique<DiMonoSampleStore>(std::move(canvas));
+  store_->noteBlankFrames(size(), 0);
 }
 
 }  // namespace zolpren

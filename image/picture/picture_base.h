@@ -167,7 +167,8 @@ class DiPictureBase {
   /// image's own dataset takes away the bits of overlays that lie in its pixel data: the image and
   /// its frame copies must not be used afterwards.
   virtual bool writeToDataset(DcmItem& dataset, bool keepBitDepth = false) const = 0;
-  /// The same with one rendered frame.
+  /// The same with one rendered frame. It also removes the VOI LUTs of `dataset`, so an image that
+  /// uses one of them must drop it before it renders again.
   bool writeFrameToDataset(DcmItem& dataset, uint32_t frame, int bits, bool planar = false);
 
   /// Plain PGM or PPM.

@@ -95,7 +95,8 @@ bool DiPictureBase::writeBitmapFile(std::FILE* file, uint32_t frame, int bits) {
     return false;
   }
   SampleBuffer bitmap;
-  const size_t length = makeDeviceBitmap(bitmap, frame, bits, true, true);
+  const size_t length =
+      makeDeviceBitmap(bitmap, frame, bits, /*upsideDown=*/true, /*padRows=*/true);
   const std::string header = bitmapHeader(size(), bits, length);
   return length > 0 && header.size() + length <= UINT32_MAX &&
          writeAll(file, header, bitmap.bytes().first(length));
@@ -117,9 +118,10 @@ bool DiPictureBase::writeFrameToDataset(DcmItem& dataset, uint32_t frame, int bi
   const uint16_t samplesPerPixel = isMonochrome(code) ? 1 : 3;
   const char* colourModel = code == DiPhotometricCode::YbrFull ? "YBR_FULL" : "RGB";
   const auto stored = static_cast<uint16_t>(bits);
-  const size_t sampleSize = bytesPerSample(representationForBits(stored, false));
+  const size_t sampleSize = bytesPerSample(representationForBits(stored, /*signedSamples=*/false));
   return writeImageAttributes(dataset, isMonochrome(code) ? "MONOCHROME2" : colourModel,
-                              samplesPerPixel, 1, layoutOf(sampleSize, stored, false)) &&
+                              samplesPerPixel, 1,
+                              layoutOf(sampleSize, stored, /*isSigned=*/false)) &&
          (isMonochrome(code) || dataset.setElementU16(tag::PlanarConfiguration, planar).good()) &&
          writeNeutralWindow(dataset, stored) &&
          writePixelData(dataset, values, size().area() * samplesPerPixel, sampleSize) &&

@@ -92,7 +92,8 @@ std::unique_ptr<DiPictureHandle> DiPictureHandle::makeClippedScaledCopyByFactors
 std::unique_ptr<DiPictureHandle> DiPictureHandle::makeClippedCopy(int32_t left, int32_t top,
                                                                   uint32_t width, uint32_t height,
                                                                   uint16_t fill) const {
-  return makeClippedScaledCopy(left, top, width, height, 0, 0, Interpolation::None, false, fill);
+  return makeClippedScaledCopy(left, top, width, height, 0, 0, Interpolation::None,
+                               /*aspect=*/false, fill);
 }
 
 std::unique_ptr<DiPictureHandle> DiPictureHandle::makeScaledCopy(uint32_t columns, uint32_t rows,

@@ -75,7 +75,7 @@ SampleBuffer convertSamples(DiRawPixelBase& reader, const DiModalityTransform& t
 
 DiModalityConverter::DiModalityConverter(DiRawPixelBase& reader,
                                          const Ref<DiModalityTransform>& transform)
-    : DiMonoSampleStore(convertSamples(reader, *transform), transform, reader.count()) {
+    : DiMonoSampleStore(convertSamples(reader, *transform), transform, reader.storedCount()) {
   // A LUT's range is that of its entries, used or not, so it cannot stand in for a scan.
   if (transform->hasLookupTable()) {
     return;

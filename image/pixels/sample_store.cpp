@@ -1,7 +1,6 @@
 #include "image/pixels/sample_store.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zolpren {
 namespace {
@@ -56,7 +55,19 @@ SampleRange cutTails(std::span<const T> samples, SampleRange range, std::span<ui
           static_cast<T>(above ? range.maximum + 1 - *above : 0)};
 }
 
+/// How many of the samples of `store` from `start` on come before its blank frames.
+uint64_t usedFrom(const DiSampleArray& store, uint64_t start) {
+  return store.usedCount() - std::min<uint64_t>(start, store.usedCount());
+}
+
 }  // namespace
+
+void DiSampleArray::noteBlankFrames(FrameSize size, uint64_t filled) {
+  if (samples_) {
+    const uint64_t frames = std::max<uint64_t>((filled + size.area() - 1) / size.area(), 1);
+    usedCount_ = static_cast<uint32_t>(std::min<uint64_t>(frames * size.area(), count()));
+  }
+}
 
 void DiMonoSampleStore::determineMinMax(int64_t minimum, int64_t maximum, unsigned mode) {
   if (!samples()) {
@@ -75,9 +86,14 @@ void DiMonoSampleStore::determineMinMax(int64_t minimum, int64_t maximum, unsign
   }
 }
 
+/// One zero stands for all those of the blank frames.
+size_t DiMonoSampleStore::scannedCount() const {
+  return std::min<size_t>(size_t{usedCount()} + 1, count());
+}
+
 SampleRange DiMonoSampleStore::extremes() const {
   if (!extremes_) {
-    extremes_ = scanRange(samples(), 0, count());
+    extremes_ = scanRange(samples(), 0, scannedCount());
   }
   return *extremes_;
 }
@@ -86,7 +102,7 @@ SampleRange DiMonoSampleStore::nextToExtremes() const {
   if (!nextToExtremes_) {
     nextToExtremes_ =
         visitRepresentation(representationCode(), [this]<typename T>(DiRepresentationTag<T>) {
-          return scanInsideOf(extremes(), samples().view<T>());
+          return scanInsideOf(extremes(), samples().view<T>().first(scannedCount()));
         });
   }
   return *nextToExtremes_;
@@ -146,18 +162,23 @@ bool DiMonoSampleStore::windowFromHistogram(double threshold, double& centre, do
 
 DiFrameCopySampleStore::DiFrameCopySampleStore(const DiMonoSampleStore& source, uint32_t firstFrame,
                                                uint32_t frameCount, FrameSize size)
-    : DiMonoSampleStore(source, copySamples(source.samples(), size.area() * firstFrame,
-                                            size.area() * frameCount)) {}
+    : DiMonoSampleStore(source,
+                        copySamples(source, size.area() * firstFrame, size.area() * frameCount)) {
+  noteBlankFrames(size, usedFrom(source, size.area() * firstFrame));
+}
 
-SampleBuffer DiFrameCopySampleStore::copySamples(const SampleBuffer& source, uint64_t start,
+SampleBuffer DiFrameCopySampleStore::copySamples(const DiSampleArray& source, uint64_t start,
                                                  uint64_t count) {
   if (start >= source.count() || count > source.count() - start) {
     return {};
   }
-  SampleBuffer copy(source.representation(), count);
+  const DiRepresentation type = source.representationCode();
+  const uint64_t used = std::min(usedFrom(source, start), count);
+  SampleBuffer copy = used < count ? SampleBuffer::zeroed(type, count) : SampleBuffer(type, count);
   if (copy) {
-    const size_t offset = start * bytesPerSample(source.representation());
-    std::memcpy(copy.data(), source.bytes().subspan(offset).data(), copy.bytes().size());
+    const size_t sampleSize = bytesPerSample(type);
+    std::ranges::copy(source.samples().bytes().subspan(start * sampleSize, used * sampleSize),
+                      copy.bytes().begin());
   }
   return copy;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -26,7 +27,7 @@ class DiSampleArray {
   /// Columns x rows x frames; 0 without an array.
   uint32_t count() const { return samples_.count(); }
 
-  /// How many samples the stored pixel data supplied; 0 when they came from elsewhere.
+  /// How many samples the stored pixel data held, in all its frames; 0 when there was none.
   uint32_t inputCount() const { return inputCount_; }
 
   /// False when there is no array.
@@ -40,6 +41,17 @@ class DiSampleArray {
     return count() != 0 && count() == size.area() * frames;
   }
 
+  /// Notes that the frames of `size` after the one in which the first `filled` samples end hold
+  /// only zeros. A small file can declare gigabytes of such blank frames, which take no memory as
+  /// long as they are neither read nor written.
+  void noteBlankFrames(FrameSize size, uint64_t filled);
+
+  /// The samples, and the frames, before the blank ones: at least one frame.
+  uint32_t usedCount() const { return std::min(usedCount_, count()); }
+  uint32_t framesInUse(FrameSize size) const {
+    return static_cast<uint32_t>(usedCount() / size.area());
+  }
+
  protected:
   DiSampleArray(SampleBuffer samples, uint32_t inputCount)
       : samples_(std::move(samples)), inputCount_(inputCount) {}
@@ -47,6 +59,7 @@ class DiSampleArray {
  private:
   SampleBuffer samples_;
   uint32_t inputCount_;
+  uint32_t usedCount_ = UINT32_MAX;
 };
 
 /// One plane of modality values with the transform that made them: all that rendering reads.
@@ -105,6 +118,7 @@ class DiMonoSampleStore : public DiMonoSampleBase {
       : DiMonoSampleStore(std::move(samples), source.modality(), source.inputCount()) {}
 
  private:
+  size_t scannedCount() const;
   SampleRange extremes() const;
   SampleRange nextToExtremes() const;
 
@@ -119,7 +133,7 @@ class DiFrameCopySampleStore : public DiMonoSampleStore {
                          FrameSize size);
 
  private:
-  static SampleBuffer copySamples(const SampleBuffer& source, uint64_t start, uint64_t count);
+  static SampleBuffer copySamples(const DiSampleArray& source, uint64_t start, uint64_t count);
 };
 
 }  // namespace zolpren

@@ -1,6 +1,7 @@
 #include "image/pixels/unpack.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zolpren {
@@ -34,19 +35,12 @@ class Unpacker {
   static constexpr uint32_t kWordBits = 8 * sizeof(Word);
   static constexpr uint32_t kSampleBits = 8 * sizeof(Sample);
 
-  /// HighBit is ignored where the stored bits fill their cell and the cells fit the words.
-  bool fillsAlignedCell() const {
-    return cellBits_ == storedBits_ && (cellBits_ % kWordBits == 0 || cellBits_ == kSampleBits);
-  }
-
-  bool usesShift() const { return shift_ != 0 && !fillsAlignedCell(); }
-
   /// Masks the stored bits and spreads their sign bit, if they have one, over the bits above.
   Sample extend(Sample bits) const {
     return static_cast<Sample>(((bits & mask_) ^ signBit_) - signBit_);
   }
 
-  /// On a little-endian machine such cells already are the samples.
+  /// On a little-endian machine such cells already are the samples, whatever HighBit says.
   void copyCells(std::span<Sample> samples) const {
     static_assert(std::endian::native == std::endian::little);
     samples.back() = 0;
@@ -78,17 +72,16 @@ class Unpacker {
   }
 
   /// Cells that cross word boundaries. Bit 0 of the first word is the first bit of the stream.
+  /// A sample whose stored bits are not all there is 0.
   void unpackBitStream(std::span<Sample> samples) const {
     const std::span<const std::byte> bytes = std::as_bytes(words_);
-    // Whole words that are missing from a cell are zeros; a packed sample counts only when whole.
-    const bool keepsPartialSample = fillsAlignedCell();
-    uint64_t position = usesShift() ? shift_ : 0;
+    uint64_t position = shift_;
     for (Sample& sample : samples) {
       const size_t firstByte = position / 8;
       uint64_t window = 0;
       if (firstByte + sizeof(window) <= bytes.size()) {
         std::memcpy(&window, &bytes[firstByte], sizeof(window));
-      } else if (keepsPartialSample || position + storedBits_ <= 8 * bytes.size()) {
+      } else if (position + storedBits_ <= 8 * bytes.size()) {
         std::memcpy(&window, &bytes[firstByte], bytes.size() - firstByte);
       }
       sample = extend(static_cast<Sample>(window >> (position % 8)));

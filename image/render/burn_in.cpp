@@ -55,16 +55,16 @@ void burnInPlane(std::span<Out> frame, const DiOverlayBitplane& plane, const DiO
   const uint32_t fore = truncLow32(plane.foreground() * white);
   const uint32_t threshold = truncLow32(plane.threshold() * white);
   switch (plane.mode()) {
-    case DiOverlayMode::Graphic: return draw(true, [=](Out) { return fore; });
+    case DiOverlayMode::Graphic: return draw(/*when=*/true, [=](Out) { return fore; });
     case DiOverlayMode::ThresholdFill:
-      return draw(true, [=](Out value) { return value > threshold ? 1 : fore; });
+      return draw(/*when=*/true, [=](Out value) { return value > threshold ? 1 : fore; });
     case DiOverlayMode::ContrastMark:
-      return draw(true, [=](Out value) { return value <= kDarkLimit ? white : 0; });
-    case DiOverlayMode::InvertedGraphic: return draw(false, [=](Out) { return fore; });
+      return draw(/*when=*/true, [=](Out value) { return value <= kDarkLimit ? white : 0; });
+    case DiOverlayMode::InvertedGraphic: return draw(/*when=*/false, [=](Out) { return fore; });
     case DiOverlayMode::RegionOfInterest:
-      return draw(false, [](Out value) { return value >> kHalfWidth; });
+      return draw(/*when=*/false, [](Out value) { return value >> kHalfWidth; });
     case DiOverlayMode::BitmapShutter:
-      return draw(true,
+      return draw(/*when=*/true,
                   [level = shutterLevel(plane.shutterValue(), request)](Out) { return level; });
     default: imageWarning("unhandled overlay mode (", toUnderlying(plane.mode()), ") !");
   }

@@ -72,6 +72,15 @@ TEST(OverlaySet, RepairsOrDropsFaultyPlanes) {
   }
 }
 
+TEST(OverlaySet, UnreadableDataIsNotLookedForInThePixels) {
+  ImageBuilder builder(2, 1);
+  builder.overlay(0x6000, 1, 1, {"#."}).remove(tag::OverlayData);
+  ASSERT_TRUE(builder.dataset()
+                  .setElementText(DcmTagDescriptor(tag::OverlayData, EVR_LO), "no bits")
+                  .good());
+  EXPECT_EQ(OpenImage(builder)->overlaySet(kDatasetOverlays)->count(), 0U);
+}
+
 TEST(OverlaySet, ReadsPlanesFromUnusedPixelBitsAndKeepsThosePixels) {
   for (const uint16_t allocated : {uint16_t{8}, uint16_t{16}, uint16_t{32}}) {
     const int64_t mark = int64_t{1} << (allocated - 2);
@@ -208,6 +217,24 @@ TEST(OverlayCopies, IncludePlanesAddedSinceTheLastChange) {
   large.addTo(image, 0x6002, 1, 1);
   image.flipInPlace(false, true);
   EXPECT_EQ(pictureOf(image), (BitPicture{"##..", "...#"}));
+}
+
+/// A picture of the set's size in each of its frames would have 2^44 pixels.
+TEST(OverlayCopies, CostNoMoreThanThePlanesThemselves) {
+  ImageBuilder builder = blackImage(3, 2);
+  builder.overlay(0x6000, 1, 1, {std::string(30000, '#')});
+  builder.overlay(0x6002, 1, 1, BitPicture(30000, "#"));
+  builder.overlay(0x6004, 3, 2, BitPicture(20000, "#"), 20000);
+  OpenImage image(builder);
+  ASSERT_EQ(image.rotateInPlace(90), kDone);
+  EXPECT_EQ(pictureOf(*image.makeScaledCopy(4, 3)), (BitPicture{"####", "..##", "####"}));
+}
+
+TEST(OverlayCopies, OutliveTheBitsOfTheirSource) {
+  ImageBuilder builder = blackImage(2, 1);
+  const auto copy = OpenImage(builder.overlay(0x6000, 1, 1, {"#."})).makeFlippedCopy(true, false);
+  builder.overlay(0x6000, 1, 1, {".."});
+  EXPECT_EQ(pictureOf(*copy), BitPicture{".#"});
 }
 
 TEST(OverlayCopies, FailRatherThanLoseAVisiblePlane) {

@@ -71,6 +71,24 @@ TEST(Copies, AgreeWithChangesInPlaceAlsoForOneColumn) {
   }
 }
 
+TEST(Copies, OfShortDataEndInBlankFrames) {
+  ImageBuilder builder(2, 2);
+  OpenImage image(builder.bits(8, 8).pixels({1, 2, 3, 4, 5}).set(tag::NumberOfFrames, "3"));
+  ASSERT_EQ(image.rotateInPlace(90), kDone);
+  ASSERT_EQ(image.flipInPlace(false, true), kDone);
+  const auto copy = image.makeFlippedCopy(true, false)->makeRotatedCopy(90)->makeScaledCopy(4, 1);
+  EXPECT_EQ(samplesOf(*copy), (Values{1, 1, 2, 2, 5, 5, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(copy->monoImage()->sampleStore()->usedCount(), 8U);
+  EXPECT_EQ(samplesOf(*copy->makeFrameCopy(1)), (Values{5, 5, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(samplesOf(*copy->makeClippedCopy(-1, 0, 2, 1, UINT16_MAX)),
+            (Values{255, 1, 255, 5, 255, 0}));
+
+  double minimum = 1;
+  double maximum = 0;
+  image.makeClippedCopy(1, 1, 1, 1)->monoImage()->queryValueRange(minimum, maximum);
+  EXPECT_EQ(std::pair(minimum, maximum), std::pair(0.0, 5.0));
+}
+
 TEST(Copies, ABrokenImageCannotBeTurned) {
   ImageBuilder builder(3, 2);
   OpenImage image(builder.remove(tag::BitsStored));

@@ -66,6 +66,13 @@ TEST(Opening, ReportsWhatIsWrongWithADataset) {
       {{{tag::NumberOfFrames, "2"}},
        Normal,
        "WARNING: computed (8) and stored (4) pixel count differ !\n"},
+      {{{tag::Rows, "3"}, {tag::Columns, "1"}}, Normal, ""},
+      {{{tag::Rows, "1"}, {tag::Columns, "1"}},
+       Normal,
+       "WARNING: computed (1) and stored (4) pixel count differ !\n"},
+      {{{tag::Rows, "8200"}, {tag::Columns, "8200"}},
+       MemoryExhausted,
+       "ERROR: can't allocate memory for inter-representation !\n"},
       {{{tag::NumberOfFrames, "1073741825"}},
        MemoryExhausted,
        "ERROR: can't allocate memory for input-representation !\n"},
@@ -132,14 +139,15 @@ TEST(Opening, ReadsThePixelSize) {
 TEST(Opening, SelectsFrames) {
   ImageBuilder builder(1, 1);
   builder.pixels({10, 11, 12, 13, 14}).set(tag::RepresentativeFrameNumber, "3");
+  ImageMessages messages;
   const OpenImage middle(builder, DiDocumentFlag::None, 1, 2);
   EXPECT_EQ(samplesOf(middle), (Values{11, 12}));
   EXPECT_EQ(middle->representativeFrame(), 1U);
   const OpenImage beyond(builder, DiDocumentFlag::None, 7, 3);
   EXPECT_EQ(samplesOf(beyond), Values{14});
   EXPECT_EQ(beyond->representativeFrame(), 0U);
+  EXPECT_EQ(messages.take(), "");
 
-  ImageMessages messages;
   EXPECT_EQ(OpenImage(builder.set(tag::NumberOfFrames, "9"), DiDocumentFlag::None, 5).status(),
             InvalidValue);
   EXPECT_EQ(messages.take(), "ERROR: start offset (5) exceeds number of pixels stored (5) \n");
@@ -238,6 +246,7 @@ TEST(Opening, AStandaloneOverlayGetsACanvas) {
   EXPECT_EQ(pictureOf(image, 0), (BitPicture{"#.#.", "#..."}));
   EXPECT_EQ(pictureOf(*image.makeFrameCopy(1)), (BitPicture{"...#", "...."}));
 
+  EXPECT_EQ(OpenImage(builder.overlay(0x6004, 30000, 30000, {"#"})).status(), MemoryExhausted);
   EXPECT_EQ(OpenImage(builder.overlay(0x6004, 32767, 1, {std::string(40000, '#')})).status(),
             InvalidValue);
 }

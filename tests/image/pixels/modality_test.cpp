@@ -132,7 +132,7 @@ TEST_F(Modality, ConvertsOnlyTheSelectedFramesAndPadsShortData) {
   setRescale("1", "1");
   EXPECT_EQ(convert(Unsigned16, stored, 0, 2), Values({1001, 2001}));
   EXPECT_EQ(convert(Unsigned16, stored, 2, 4), Values({3001, 4001, 0, 0}));
-  EXPECT_EQ(store_->inputCount(), 2U);
+  EXPECT_EQ(store_->inputCount(), 4U);
   EXPECT_EQ(usedRange(), std::pair(3001.0, 4001.0));
 }
 
