@@ -11,16 +11,18 @@ namespace {
 struct Item {
   DulItemHeader header;
   PduReader body;
+  /// The items and sub-items of the whole PDU so far.
+  size_t& itemCount;
 
   StatusCondition outcome() const { return body.overran() ? DulCondIllegalPdu : StatusNormal; }
 };
 
 /// Hands each of the remaining items to `decode`. One that it leaves unread is thereby skipped.
-StatusCondition forEachItem(PduReader& in, const auto& decode) {
+StatusCondition forEachItem(PduReader& in, size_t& itemCount, const auto& decode) {
   while (!in.atEnd()) {
     const DulItemHeader header = in.readItemHeader();
-    Item item{header, PduReader(in.take(header.length))};
-    if (in.overran()) break;
+    Item item{header, PduReader(in.take(header.length)), itemCount};
+    if (in.overran() || ++itemCount > kMostAssociateItems) return DulCondIllegalPdu;
     RETURN_IF_BAD(decode(item));
   }
   return in.overran() ? DulCondIllegalPdu : StatusNormal;
@@ -65,7 +67,7 @@ StatusCondition decodePresentationContextItem(DulPresentationContextItem& contex
                        context.result != ContextResult::acceptance;
   if (refused) return item.outcome();
 
-  return forEachItem(item.body, [&context](Item& subItem) -> StatusCondition {
+  return forEachItem(item.body, item.itemCount, [&context](Item& subItem) -> StatusCondition {
     switch (subItem.header.type) {
       case DulItemType::abstractSyntax: return decodeSubItem(context.abstractSyntax, subItem);
       case DulItemType::transferSyntax:
@@ -77,7 +79,7 @@ StatusCondition decodePresentationContextItem(DulPresentationContextItem& contex
 
 StatusCondition decodeUserInfoItem(DulUserInfoItem& userInfo, Item& item) {
   static_cast<DulItemHeader&>(userInfo) = item.header;
-  return forEachItem(item.body, [&userInfo](Item& subItem) -> StatusCondition {
+  return forEachItem(item.body, item.itemCount, [&userInfo](Item& subItem) -> StatusCondition {
     switch (subItem.header.type) {
       case DulItemType::maxLength: return decodeMaxLengthItem(userInfo.maxLength, subItem);
       case DulItemType::implementationClassUID:
@@ -92,6 +94,17 @@ StatusCondition decodeUserInfoItem(DulUserInfoItem& userInfo, Item& item) {
       default: return StatusNormal;
     }
   });
+}
+
+StatusCondition decodeItem(DulAssociatePDU& pdu, Item& item) {
+  switch (item.header.type) {
+    case DulItemType::applicationContext: return decodeSubItem(pdu.applicationContext, item);
+    case DulItemType::presentationContextRQ:
+    case DulItemType::presentationContextAC:
+      return decodePresentationContextItem(DulQueue_enqueue(pdu.presentationContexts, {}), item);
+    case DulItemType::userInfo: return decodeUserInfoItem(pdu.userInfo, item);
+    default: return StatusNormal;
+  }
 }
 
 StatusCondition checkProtocolVersion(uint16_t version) {
@@ -118,16 +131,8 @@ StatusCondition parseAssociate(std::span<const std::byte> bytes, DulAssociatePDU
   pdu.callingAPTitle = trimTrailingBlanks(in.takeText(kLongestTitle));
   in.copyTo(pdu.reserved3);
 
-  return forEachItem(in, [&pdu](Item& item) -> StatusCondition {
-    switch (item.header.type) {
-      case DulItemType::applicationContext: return decodeSubItem(pdu.applicationContext, item);
-      case DulItemType::presentationContextRQ:
-      case DulItemType::presentationContextAC:
-        return decodePresentationContextItem(DulQueue_enqueue(pdu.presentationContexts, {}), item);
-      case DulItemType::userInfo: return decodeUserInfoItem(pdu.userInfo, item);
-      default: return StatusNormal;
-    }
-  });
+  size_t itemCount = 0;
+  return forEachItem(in, itemCount, [&pdu](Item& item) { return decodeItem(pdu, item); });
 }
 
 std::optional<DulPdvItem> decodePdvItem(PduReader& body) {

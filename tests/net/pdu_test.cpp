@@ -32,8 +32,9 @@ std::string encode(const DulServiceParameters& parameters,
   StatusCondition outcome = buildAssociatePDU(parameters, type, pdu);
   std::string bytes(pdu.wireSize(), '?');
   size_t written = 0;
-  if (outcome.good())
+  if (outcome.good()) {
     outcome = serializeAssociatePDU(pdu, std::as_writable_bytes(std::span(bytes)), written);
+  }
   return outcome.good() ? bytes : outcome.text();
 }
 
@@ -158,6 +159,23 @@ TEST(PduParsing, RefusesBrokenStructure) {
   EXPECT_EQ(parseAssociate(bytesOf(wire::request().substr(0, 99)), pdu), DulCondIllegalPdu);
   EXPECT_EQ(textIn(parseAssociate(bytesOf(wire::associate(1, "", 2)), pdu)),
             "DUL Unsupported peer protocol 0002; expected 0001 in parseAssociate");
+}
+
+TEST(PduParsing, TakesTheLargestRealRequestButNoFloodOfEmptyItems) {
+  const auto parse = [](int syntaxCount, const std::string& syntax) {
+    std::string context = hex("01000000");
+    for (int i = 0; i < syntaxCount; ++i) {
+      context += item(0x40, syntax);
+    }
+    std::string contexts;
+    for (int i = 0; i < 128; ++i) {
+      contexts += item(0x20, context);
+    }
+    DulAssociatePDU pdu;
+    return parseAssociate(bytesOf(wire::associate(1, contexts)), pdu);
+  };
+  EXPECT_GOOD(parse(963, std::string(64, '1')));
+  EXPECT_EQ(parse(3000, ""), DulCondIllegalPdu);
 }
 
 TEST(Queue, CursorWalksAndSurvivesRemovalAndMoves) {
