@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "data/file/file_format.h"
+#include "net/dul/pdu_input.h"
+#include "net/dul/pdu_output.h"
 #include "support/platform/process.h"
 #include "tests/fixtures/loopback_peers.h"
 #include "tests/fixtures/run_program.h"
@@ -39,6 +41,15 @@ testing::AssertionResult fileHoldsImage(const std::string& fileName, const DcmDa
   DcmFileFormat file;
   if (const auto loaded = isGood(file.loadFromFile(fileName)); !loaded) return loaded;
   return testing::AssertionResult(holdsImage(file.dataset(), image));
+}
+
+/// A release response that nobody asked for makes the peer abort, and not merely close.
+void provokeAbort(AscAssociation& association) {
+  ASSERT_GOOD(sendReleaseRPTCP(*association.upperLayer));
+  DulPduType type = DulPduType::none;
+  ASSERT_GOOD(nextPDUEvent(*association.upperLayer, DulBlockMode::timed, 20, type));
+  EXPECT_EQ(type, DulPduType::abort);
+  EXPECT_EQ(receiveNext(&association).outcome, DulCondPeerAborted);
 }
 
 class JavaAcceptor : public testing::Test {
@@ -116,6 +127,12 @@ TEST_F(JavaAcceptor, RejectsAStrangeTitleAndTakesAnAbort) {
   EXPECT_TRUE(ASC_hasPendingData(requestor.association.get(), 0));
 }
 
+TEST_F(JavaAcceptor, AbortsInAWayThatWeUnderstand) {
+  LoopbackRequestor requestor(port_);
+  ASSERT_GOOD(requestor.request({kEcho}));
+  provokeAbort(*requestor.association);
+}
+
 class JavaRequestor : public testing::Test {
  protected:
   std::string run(const std::string& program, std::vector<std::string> arguments) {
@@ -180,6 +197,14 @@ TEST_F(JavaRequestor, UnderstandsOurRejectionAndOurAbort) {
     EXPECT_GOOD(ASC_sendAbort(&association));
   });
   EXPECT_THAT(echo(), HasSubstr("A-ABORT indication"));
+}
+
+TEST_F(JavaRequestor, AbortsInAWayThatWeUnderstand) {
+  acceptor_.serve({kEcho}, [](AscAssociation& association) {
+    EXPECT_GOOD(receiveNext(&association).outcome);
+    provokeAbort(association);
+  });
+  EXPECT_THAT(echo(), testing::Not(HasSubstr("was successful")));
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ DimseMessage completeMessage(DimseCommandField command) {
   for (const DimseField& field : view.fields) {
     if (field.presenceBit != 0) *view.presenceFlags |= field.presenceBit;
     if (auto* const* text = std::get_if<PlainString*>(&field.value)) **text = "1.2.3";
-    if (auto* const* list = std::get_if<DimseAttributeList*>(&field.value))
+    if (auto* const* list = std::get_if<DimseAttributeList*>(&field.value)) {
       **list = {{0x0010, 0x0010}};
+    }
   }
   return message;
 }
