@@ -18,7 +18,7 @@
 /// A null record, or an association that is not connected, gives `AscCondNullKey`, except to the
 /// calls that close or free, which then have nothing to do. Destroying a record closes its socket
 /// too; associations must go before their network. A `pduCopy` receives the bytes of the
-/// A-ASSOCIATE PDU that the call sent or received last.
+/// A-ASSOCIATE PDU that the call sent or received last; after a failed request it is empty.
 namespace zolpren {
 
 enum class AscNetworkRole : int32_t { acceptor = 0, requestor = 1, both = 2 };

@@ -1,7 +1,6 @@
 #include "net/dimse/command_fields.h"
 
 #include "data/dict/tags.h"
-#include "net/pdu/service_parameters.h"
 
 namespace zolpren {
 namespace {
@@ -121,10 +120,9 @@ DimseCommandView viewOfRecord(Record& record) {
   DimseCommandView view;
   view.command = Record::kCommand;
   if constexpr (requires { record.MessageID; }) {
-    view.messageIDTag = tag::MessageID;
+    view.hasOwnID = true;
     view.messageID = &record.MessageID;
   } else {
-    view.messageIDTag = tag::MessageIDBeingRespondedTo;
     view.messageID = &record.MessageIDBeingRespondedTo;
   }
   view.dataSetType = &record.DataSetType;
@@ -139,12 +137,6 @@ DimseCommandView viewOfRecord(Record& record) {
 std::optional<DimseCommandView> viewOf(DimseMessage& message) {
   if (!message.isKnown()) return std::nullopt;
   return std::visit([](auto& record) { return viewOfRecord(record); }, message.record);
-}
-
-uint32_t longestTextIn(DcmTagId tag) {
-  const bool isTitle =
-      tag == tag::MoveDestination || tag == tag::MoveOriginatorApplicationEntityTitle;
-  return isTitle ? kLongestTitle : kLongestUidText;
 }
 
 }  // namespace zolpren

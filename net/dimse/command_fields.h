@@ -26,8 +26,8 @@ struct DimseCommandView {
   }
 
   DimseCommandField command = DimseCommandField::none;
-  /// The command's own ID, or the one that it responds to.
-  DcmTagId messageIDTag;
+  /// `messageID` is the command's own, and not that of a request which it answers or cancels.
+  bool hasOwnID = false;
   uint16_t* messageID = nullptr;
   DimseDataSetType* dataSetType = nullptr;
   /// Null where the command has none.
@@ -39,8 +39,5 @@ struct DimseCommandView {
 
 /// Nothing for an unknown command.
 std::optional<DimseCommandView> viewOf(DimseMessage& message);
-
-/// The most characters that the text in this element may have.
-uint32_t longestTextIn(DcmTagId tag);
 
 }  // namespace zolpren

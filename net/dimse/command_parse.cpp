@@ -2,120 +2,80 @@
 
 #include "data/dict/tags.h"
 #include "net/conditions.h"
+#include "net/dimse/command_elements.h"
 #include "net/dimse/command_fields.h"
-#include "net/dimse/dataset_values.h"
 #include "support/text/format.h"
 
 namespace zolpren {
 namespace {
 
-constexpr bool kAtAnyDepth = true;
-
-StatusCondition DIMSE_parseFailed(const DcmTagDescriptor& tag, std::string_view fault = {}) {
-  return StatusCondition::compose(
-      DimseCondParseFailed,
-      concat("DIMSE: Command Parse Failed: ", fault, fault.empty() ? "" : ": ",
-             formatText("Element: (%04x,%04x) %s", tag.groupNumber(), tag.elementNumber(),
-                        tag.tagName())));
-}
-
-StatusCondition deleteElem(DcmDataset& commandSet, DcmTagId tag) {
-  if (commandSet.remove(tag)) return StatusNormal;
-  return DIMSE_parseFailed(tag, "DimseCommand:deleteElem: Cannot delete element");
-}
-
-bool DIMSE_readUSElement(const DcmDataset& commandSet, DcmTagId tag, uint16_t& value) {
-  return commandSet.findValueU16(tag, value, 0, kAtAnyDepth).good();
-}
-
-bool DIMSE_readULElement(const DcmDataset& commandSet, DcmTagId tag, uint32_t& value) {
-  return commandSet.findValueU32(tag, value, 0, kAtAnyDepth).good();
-}
-
-/// `padded` tells whether the text ended in a blank before it was trimmed.
-bool getString(const DcmDataset& commandSet, DcmTagId tag, PlainString& text, bool& padded) {
-  const DcmElement* element = nullptr;
-  if (commandSet.findElement(tag, element, kAtAnyDepth).bad()) return false;
-  const uint64_t length = element->encodedValueLength();
-  const char* characters = nullptr;
-  if (length > longestTextIn(tag)) return false;
-  if (length > 0 && element->getRawText(characters).bad()) return false;
-  text = characters;
-  padded = text.view().ends_with(' ');
-  DIMSE_trimSpaces(text);
-  return true;
-}
-
-bool getAttributeList(const DcmDataset& commandSet, DcmTagId tag, DimseAttributeList& list) {
-  list.reset();
-  std::span<const uint16_t> words;
-  if (commandSet.findArrayU16(tag, words, kAtAnyDepth).bad()) return false;
-  if (!words.empty()) list.emplace(words.begin(), words.end());
-  return true;
-}
-
-StatusCondition getAndDeleteUS(DcmDataset& commandSet, DcmTagId tag, uint16_t& value) {
-  if (!DIMSE_readUSElement(commandSet, tag, value)) return DIMSE_parseFailed(tag);
-  return deleteElem(commandSet, tag);
-}
-
 StatusCondition parseHeader(DcmDataset& commandSet, const DimseCommandView& view) {
   uint16_t command = 0;
+  uint16_t messageID = 0;
   uint16_t dataSetType = 0;
-  RETURN_IF_BAD(getAndDeleteUS(commandSet, tag::CommandField, command));
-  RETURN_IF_BAD(getAndDeleteUS(commandSet, view.messageIDTag, *view.messageID));
-  RETURN_IF_BAD(getAndDeleteUS(commandSet, tag::CommandDataSetType, dataSetType));
+  if (view.hasOwnID) {
+    RETURN_IF_BAD(DIMSE_parseRequestHeader(commandSet, command, messageID, dataSetType));
+  } else if (view.status) {
+    RETURN_IF_BAD(
+        DIMSE_parseResponseHeader(commandSet, command, messageID, dataSetType, *view.status));
+  } else {
+    // A C-CANCEL has neither.
+    RETURN_IF_BAD(getAndDeleteUS(commandSet, tag::CommandField, command));
+    RETURN_IF_BAD(getAndDeleteUS(commandSet, tag::MessageIDBeingRespondedTo, messageID));
+    RETURN_IF_BAD(getAndDeleteUS(commandSet, tag::CommandDataSetType, dataSetType));
+  }
+  *view.messageID = messageID;
   *view.dataSetType = DimseDataSetType{dataSetType} == DataSetNull ? DataSetNull : DataSetPresent;
-  if (view.status) RETURN_IF_BAD(getAndDeleteUS(commandSet, tag::Status, *view.status));
   return DimseCommandField{command} == view.command ? StatusNormal : DimseCondParseFailed;
 }
 
+/// Takes one field out of the command set. Only a required one can fail.
 struct FieldReader {
-  bool operator()(PlainString* text) const {
+  StatusCondition operator()(PlainString* text) const {
+    if (isOptional()) return notePresence(getAndDeleteStringOpt(commandSet, field.tag, *text));
     bool padded = false;
-    if (!getString(commandSet, tag, *text, padded)) return false;
+    RETURN_IF_BAD(getAndDeleteString(commandSet, field.tag, *text, &padded));
     if (padded && view.command == DimseCommandField::CStoreRQ &&
-        tag == tag::AffectedSOPInstanceUID) {
+        field.tag == tag::AffectedSOPInstanceUID) {
       *view.presenceFlags |= presence::ReceivedUIDPadded;
     }
-    return true;
+    return StatusNormal;
   }
-  bool operator()(uint16_t* number) const { return DIMSE_readUSElement(commandSet, tag, *number); }
-  bool operator()(DimsePriority* priority) const {
+  StatusCondition operator()(uint16_t* number) const {
+    if (isOptional()) return notePresence(getAndDeleteUSOpt(commandSet, field.tag, *number));
+    return getAndDeleteUS(commandSet, field.tag, *number);
+  }
+  StatusCondition operator()(DimsePriority* priority) const {
     uint16_t number = 0;
-    if (!DIMSE_readUSElement(commandSet, tag, number)) return false;
+    RETURN_IF_BAD(getAndDeleteUS(commandSet, field.tag, number));
     *priority = DimsePriority{number};
-    return true;
+    return StatusNormal;
   }
-  bool operator()(DimseAttributeList* list) const {
-    return getAttributeList(commandSet, tag, *list);
+  /// The list is optional without a bit: it shows by itself whether it is there.
+  StatusCondition operator()(DimseAttributeList* list) const {
+    getAndDeleteAttributeList(commandSet, field.tag, *list).ignore();
+    return StatusNormal;
   }
 
-  const DcmDataset& commandSet;
+  bool isOptional() const { return field.presenceBit != 0; }
+
+  StatusCondition notePresence(const StatusCondition& taken) const {
+    if (taken.good()) *view.presenceFlags |= field.presenceBit;
+    return StatusNormal;
+  }
+
+  DcmDataset& commandSet;
   const DimseCommandView& view;
-  DcmTagId tag;
+  const DimseField& field;
 };
-
-StatusCondition takeField(DcmDataset& commandSet, const DimseCommandView& view,
-                          const DimseField& field) {
-  const bool read = std::visit(FieldReader{commandSet, view, field.tag}, field.value);
-  const bool required =
-      field.presenceBit == 0 && !std::holds_alternative<DimseAttributeList*>(field.value);
-  if (required) return read ? deleteElem(commandSet, field.tag) : DIMSE_parseFailed(field.tag);
-  if (read && deleteElem(commandSet, field.tag).good() && view.presenceFlags) {
-    *view.presenceFlags |= field.presenceBit;
-  }
-  return StatusNormal;
-}
 
 }  // namespace
 
 StatusCondition DIMSE_parseCmdObject(DimseMessage& message, DcmDataset& commandSet) {
-  if (uint32_t length = 0; DIMSE_readULElement(commandSet, tag::CommandGroupLength, length)) {
-    deleteElem(commandSet, tag::CommandGroupLength).ignore();
-  }
+  uint32_t groupLength = 0;
+  getAndDeleteULOpt(commandSet, tag::CommandGroupLength, groupLength).ignore();
   uint16_t command = 0;
-  if (!DIMSE_readUSElement(commandSet, tag::CommandField, command)) {
+  if (DIMSE_readUSElement(commandSet, tag::CommandField, command).bad()) {
     return StatusCondition::compose(DimseCondParseFailed,
                                     "DIMSE_parseCmdObject: Missing CommandField");
   }
@@ -133,7 +93,7 @@ StatusCondition parseExpectedCommand(DimseMessage& message, DcmDataset& commandS
   RETURN_IF_BAD(parseHeader(commandSet, *view));
   if (view->presenceFlags) *view->presenceFlags = 0;
   for (const DimseField& field : view->fields) {
-    RETURN_IF_BAD(takeField(commandSet, *view, field));
+    RETURN_IF_BAD(std::visit(FieldReader{commandSet, *view, field}, field.value));
   }
   return StatusNormal;
 }

@@ -15,14 +15,14 @@ namespace {
 /// Depth first alone would meet a referenced series before the image's own.
 const DcmElement* findOutermost(const DcmItem& item, DcmTagId tag) {
   const DcmElement* element = item.find(tag);
-  if (!element) item.findElement(tag, element, true).ignore();
+  if (!element) item.findElement(tag, element, /*intoSub=*/true).ignore();
   return element;
 }
 
 bool putValue(DcmItem& item, DcmTagId tag, const auto& setValue) {
   std::unique_ptr<DcmElement> element;
   return newElementForTag(element, tag).good() && setValue(*element).good() &&
-         item.insert(std::move(element), true).good();
+         item.insert(std::move(element), /*replaceOld=*/true).good();
 }
 
 void stripOneBlank(PlainString& text) {

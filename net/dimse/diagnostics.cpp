@@ -15,8 +15,9 @@ PlainString nextDumpFileName(bool isCommand, const char* direction) {
     dataFileCounter = 0;
     return formatText("dimse-cmd-%s-%04u.dcm", direction, ++commandFileCounter);
   }
-  if (++dataFileCounter == 1)
+  if (++dataFileCounter == 1) {
     return formatText("dimse-dat-%s-%04u.dcm", direction, commandFileCounter);
+  }
   return formatText("dimse-dat-%s-%04u-%02u.dcm", direction, commandFileCounter, dataFileCounter);
 }
 

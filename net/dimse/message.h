@@ -73,7 +73,8 @@ inline constexpr uint32_t MoveOriginatorApplicationEntityTitle = 0x01;
 inline constexpr uint32_t MoveOriginatorID = 0x02;
 
 /// The instance UID of a C-STORE request came with a blank as padding. Some senders expect it back
-/// so: a response with this bit and `KeepUIDPadding` gets the blank too.
+/// so: a response with this bit and `KeepUIDPadding` gets the blank too. Both need
+/// `autoCorrectInputData` off, which otherwise takes all white space out of a UID.
 inline constexpr uint32_t ReceivedUIDPadded = 0x08;
 inline constexpr uint32_t KeepUIDPadding = 0x04;
 

@@ -146,18 +146,19 @@ void describeCommand(std::ostream& out, const DimseCommandView& view) {
   std::string name(layout.name);
   std::ranges::transform(name, name.begin(), toUpper);
   describeLine(out, "Message Type", name);
-  const bool ownID = view.messageIDTag == tag::MessageID;
-  describeLine(out, ownID ? "Message ID" : "Message ID Being Responded To",
+  describeLine(out, view.hasOwnID ? "Message ID" : "Message ID Being Responded To",
                concat(*view.messageID));
 
   const std::span fields(view.fields);
   describeFields(out, view, fields.first(layout.describedFirst));
   describeLine(out, "Data Set", *view.dataSetType == DataSetNull ? "none" : "present");
   // The class of an echo request is always the same, and not worth a line.
-  if (view.command != CEchoRQ::kCommand)
+  if (view.command != CEchoRQ::kCommand) {
     describeFields(out, view, fields.subspan(layout.describedFirst));
-  if (view.status)
+  }
+  if (view.status) {
     describeLine(out, "DIMSE Status", DIMSE_describeStatus(view.command, *view.status));
+  }
 }
 
 struct CompactLines {

@@ -45,8 +45,9 @@ struct Reception {
   /// Hands each checked fragment of a data set to `store`, and reports the progress.
   StatusCondition forEachDataFragment(const DimseProgress& progress, const auto& store) {
     return forEachPdv(DulPdvType::dataSet, [&](const DulPdvItem& pdv) -> StatusCondition {
-      if (xfer == XS_Unknown)
+      if (xfer == XS_Unknown) {
         RETURN_IF_BAD(DIMSE_checkTransferSyntax(*association, contextID, xfer));
+      }
       RETURN_IF_BAD(checkFragment(pdv));
       RETURN_IF_BAD(store(pdv));
       if (dimseDebug.get() != 0) {
@@ -101,10 +102,12 @@ StatusCondition receiveCommandSet(Reception& reception, DcmDataset& commandSet) 
                                      "DIMSE: receiveCommand: cmdSet->read() Failed"),
             read);
       });
-  if (outcome == DimseCondUnexpectedPdvType)
+  if (outcome == DimseCondUnexpectedPdvType) {
     return receiveFailed(outcome, "DIMSE: Command PDV Expected");
-  if (outcome == DimseCondReadPdvFailed)
+  }
+  if (outcome == DimseCondReadPdvFailed) {
     return DIMSE_wrapCondition(DimseCondReceiveFailed, outcome);
+  }
   return outcome;
 }
 
@@ -178,7 +181,9 @@ StatusCondition receiveCommand(AscAssociation* association, DimseBlockingMode mo
                     " bytes), presID=", reception.contextID);
   }
   RETURN_IF_BAD(DIMSE_checkTransferSyntax(*association, reception.contextID, reception.xfer));
-  if (dimseSaveMessagesToFiles.get()) DIMSE_debugFileName(&command, true, true);
+  if (dimseSaveMessagesToFiles.get()) {
+    DIMSE_debugFileName(&command, /*isCommand=*/true, /*isReceive=*/true);
+  }
   if (commandSet) *commandSet = std::make_unique<DcmDataset>(command);
   traceCommandSet("DIMSE Command Received:", command);
 
@@ -201,7 +206,9 @@ StatusCondition DIMSE_receiveDataSetInMemory(AscAssociation* association, DimseB
   RETURN_IF_BAD(receiveInto(created ? *created : *dataSet, reception, progress));
 
   if (created) dataSet = std::move(created);
-  if (dimseSaveMessagesToFiles.get()) DIMSE_debugFileName(dataSet.get(), false, true);
+  if (dimseSaveMessagesToFiles.get()) {
+    DIMSE_debugFileName(dataSet.get(), /*isCommand=*/false, /*isReceive=*/true);
+  }
   contextID = reception.contextID;
   return StatusNormal;
 }

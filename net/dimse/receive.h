@@ -13,12 +13,13 @@
 /// calls must take that before the next command can be received.
 ///
 /// Every call gives `DulCondPeerRequestedRelease` and `DulCondPeerAborted` as they are, so that the
-/// caller can answer. After any other failure but a time-out before the first byte, the place in
-/// the conversation is lost and the association should be aborted.
+/// caller can answer. After any other failure but a time-out before the first fragment, the place
+/// in the conversation is lost and the association should be aborted.
 namespace zolpren {
 
 /// Without blocking, each wait for a PDU lasts at most the time-out, in seconds, and then gives
-/// `DimseCondNoDataAvailable`. A PDU that has begun has the network's time-out to complete.
+/// `DimseCondNoDataAvailable`, in the middle of a message too. A PDU that has begun has the
+/// network's time-out to complete.
 enum class DimseBlockingMode : int32_t { DimseBlocking = 0, DimseNonBlocking = 1 };
 using enum DimseBlockingMode;
 

@@ -59,8 +59,9 @@ StatusCondition DIMSE_createFilestream(const PlainString& fileName, const CStore
   const ScopedTransfer transfer(header);
   const bool written = header.write(*stream, XS_LittleEndianExplicit, lengthExplicit).good();
   stream->flushPending();
-  if (!written || !stream->isGood())
+  if (!written || !stream->isGood()) {
     return fileFailure("cannot write metaheader to file", fileName);
+  }
   return StatusNormal;
 }
 

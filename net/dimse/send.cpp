@@ -66,7 +66,7 @@ class OutgoingData {
 
 StatusCondition moveElements(DcmDataset& source, DcmDataset& target) {
   while (auto element = source.remove(uint32_t{0})) {
-    RETURN_IF_BAD(target.insert(std::move(element), true));
+    RETURN_IF_BAD(target.insert(std::move(element), /*replaceOld=*/true));
   }
   return StatusNormal;
 }
@@ -74,16 +74,17 @@ StatusCondition moveElements(DcmDataset& source, DcmDataset& target) {
 /// Always even, so that an odd fragment has room for its padding. Empty when no block can be made.
 std::span<std::byte> blockOf(AscAssociation& association) {
   const int64_t ownLimit = int64_t{dimseMaxOutgoingPduSize.get()} - kDataPduHeadSize;
-  const int64_t size = std::min({int64_t{association.sendPDVLength},
-                                 std::ssize(association.sendBuffer.bytes()), ownLimit}) /
-                       2 * 2;
+  const int64_t bufferSize = std::ssize(association.sendBuffer.bytes());
+  const int64_t longest = std::min({int64_t{association.sendPDVLength}, bufferSize, ownLimit});
+  const int64_t size = longest - longest % 2;
   if (size < kSmallestBlock) return {};
   return association.sendBuffer.bytes().first(static_cast<size_t>(size));
 }
 
 StatusCondition sendFragment(AscAssociation& association, const DulPdvItem& pdv) {
-  if (dimseDebug.get() != 0)
+  if (dimseDebug.get() != 0) {
     printOutputLine("DIMSE sendDcmDataset: sending ", pdv.data.size(), " bytes");
+  }
   const StatusCondition sent = DUL_SendPDVs(association.upperLayer.get(), {&pdv, 1});
   return sent.good() ? sent : DIMSE_wrapCondition(DimseCondSendFailed, sent);
 }
@@ -104,18 +105,19 @@ StatusCondition sendMessage(AscAssociation* association, uint8_t contextID, Dims
   RETURN_IF_BAD(DIMSE_buildCmdObject(message, command));
   if (statusDetail) RETURN_IF_BAD(moveElements(*statusDetail, *command));
   OutgoingData data;
-  if (messageHasDataSet(message))
+  if (messageHasDataSet(message)) {
     RETURN_IF_BAD(data.choose(*association, dataSet, dataFileName, xfer));
+  }
 
   const bool save = dimseSaveMessagesToFiles.get();
-  if (save) DIMSE_debugFileName(command.get(), true, false);
+  if (save) DIMSE_debugFileName(command.get(), /*isCommand=*/true, /*isReceive=*/false);
   if (commandSet) *commandSet = std::make_unique<DcmDataset>(*command);
   traceCommandSet("DIMSE Command To Send:", *command);
   RETURN_IF_BAD(sendDcmDataset(*association, *command, contextID, XS_LittleEndianImplicit,
                                DulPdvType::command));
 
   if (!data.dataSet()) return StatusNormal;
-  if (save) DIMSE_debugFileName(data.dataSet(), false, false);
+  if (save) DIMSE_debugFileName(data.dataSet(), /*isCommand=*/false, /*isReceive=*/false);
   return sendDcmDataset(*association, *data.dataSet(), contextID, xfer, DulPdvType::dataSet,
                         progress);
 }

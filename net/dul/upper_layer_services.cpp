@@ -1,5 +1,6 @@
 // The service calls, each of which feeds the state machine.
 
+#include <algorithm>
 #include <utility>
 
 #include "net/conditions.h"
@@ -16,7 +17,11 @@ namespace {
 using enum DulState;
 
 /// Permanent, from the service provider's ACSE, protocol version not supported (PS3.8 9.3.4).
-constexpr DulRejectParameters kUnsupportedProtocol{1, 2, 2};
+constexpr DulRejectParameters kUnsupportedProtocol{.result = 1, .source = 2, .reason = 2};
+
+/// Permanent and transient; and the reasons that a service user can give.
+constexpr uint8_t kRejectResults[] = {1, 2};
+constexpr uint8_t kRejectReasons[] = {1, 2, 3, 7};
 
 StatusCondition step(DulAssociation& association, DulEvent event,
                      const DulParameterBlock& parameters = {}) {
@@ -140,10 +145,10 @@ StatusCondition DUL_RefuseAssociationRQ(DulAssociation* association, DulRejectPa
                                         bool keepPDU) {
   RETURN_IF_BAD(checkAssociationKey(association));
   if (keepPDU) DUL_keepAssociatePDU(association);
-  if ((reject.reason < 1 || reject.reason > 3) && reject.reason != 7) {
+  if (std::ranges::count(kRejectReasons, reject.reason) == 0) {
     return withDetail(DulCondIllegalRejectReason, formatText("%x", reject.reason));
   }
-  if (reject.result != 1 && reject.result != 2) {
+  if (std::ranges::count(kRejectResults, reject.result) == 0) {
     return withDetail(DulCondIllegalRejectResult, formatText("%x", reject.result));
   }
   return step(*association, DulEvent::rejectResponse, reject);

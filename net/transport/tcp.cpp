@@ -181,12 +181,12 @@ StatusCondition connectToHost(const PlainString& host, uint16_t port, int32_t se
   // Even without a time limit the socket does not block, so that a signal cannot end the attempt.
   const int32_t handle = socket.descriptor();
   Endpoint remote(*address, port);
-  if (!setBlocking(handle, false)) return tcpInitError();
+  if (!setBlocking(handle, /*blocking=*/false)) return tcpInitError();
   if (::connect(handle, remote.generic(), remote.size) != 0) {
     if (errno != EINPROGRESS) return tcpInitError();
     RETURN_IF_BAD(awaitConnect(handle, seconds));
   }
-  if (!setBlocking(handle, true)) return tcpInitError();
+  if (!setBlocking(handle, /*blocking=*/true)) return tcpInitError();
   connection = std::move(socket);
   return StatusNormal;
 }

@@ -5,6 +5,7 @@
 #include "data/base/switches.h"
 #include "data/file/file_format.h"
 #include "net/dimse/command_build.h"
+#include "net/dimse/command_elements.h"
 #include "net/dimse/command_parse.h"
 #include "net/dimse/dataset_values.h"
 #include "net/dimse/message_print.h"
@@ -224,6 +225,15 @@ TEST(CommandParsing, LeavesWhatItCannotTake) {
   EXPECT_EQ(parsed.message.as<NActionRSP>()->PresenceFlags, 0x05U);
   EXPECT_EQ(parsed.message.as<NActionRSP>()->DataSetType, DataSetPresent);
   EXPECT_EQ(commandElementCount(parsed.rest), 2U);
+  PlainString tooLong;
+  EXPECT_EQ(textIn(getString(parsed.rest, tag::AffectedSOPInstanceUID, tooLong)),
+            "DIMSE: Command Parse Failed: DimseCommand:getString: string too small: "
+            "Element: (0000,1000) AffectedSOPInstanceUID");
+
+  const Parsed noStatus(
+      Values{{0x0100, hex("3080")}, {0x0120, hex("0700")}, {0x0800, hex("0101")}});
+  EXPECT_EQ(textIn(noStatus.outcome), "DIMSE: Command Parse Failed: Element: (0000,0900) Status");
+  EXPECT_EQ(noStatus.message.as<CEchoRSP>()->MessageIDBeingRespondedTo, 0);
 
   Values move = valuesOf(0x0021);
   move[0x0600] = "SEVENTEEN_LETTERS";

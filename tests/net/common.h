@@ -145,8 +145,9 @@ struct StorageProvider {
   }
 
   StatusCondition takeDataSet(AscAssociation& association, const CStoreRQ& request, uint8_t id) {
-    if (fileName.empty())
+    if (fileName.empty()) {
       return DIMSE_receiveDataSetInMemory(&association, DimseNonBlocking, 60, id, stored);
+    }
     std::unique_ptr<DcmFileWriteStream> stream;
     RETURN_IF_BAD(DIMSE_createFilestream(fileName, &request, &association, id, true, stream));
     RETURN_IF_BAD(DIMSE_receiveDataSetInFile(&association, DimseNonBlocking, 60, id, stream.get()));

@@ -141,8 +141,9 @@ TEST(Connecting, GivesUpAfterTheConnectTimeOut) {
   std::vector<Socket> waiting(8);
   StatusCondition outcome;
   for (Socket& socket : waiting) {
-    if (outcome.good())
+    if (outcome.good()) {
       outcome = connectToHost("127.0.0.1", static_cast<uint16_t>(port), 1, socket);
+    }
   }
   EXPECT_EQ(textIn(outcome), "TCP Initialization Error: Connection timed out (Timeout)");
 }
