@@ -79,7 +79,7 @@ TEST(TreeCoding, BlockSizesMakeNoDifference) {
       DcmDataset atOnce = datasetFrom(whole, xfer);
       const std::string expected = bytesWrittenBy(atOnce);
 
-      for (const size_t bufferSize : {12, 13, 37}) {
+      for (const size_t bufferSize : {12U, 13U, 37U}) {
         DcmDataset copy = datasetFrom(
             bytesWrittenBy(source, {xfer, encoding, DcmWriteForm::stored, bufferSize}), xfer);
         EXPECT_TRUE(bytesWrittenBy(copy) == expected) << bufferSize;
