@@ -41,6 +41,11 @@ DcmItem* DcmSequenceOfItems::itemAt(uint32_t index) {
   return const_cast<DcmItem*>(std::as_const(*this).itemAt(index));
 }
 
+std::optional<uint32_t> DcmSequenceOfItems::indexOf(const DcmNode& item) const {
+  if (items_.moveCursorToNode(&item) == nullptr) return std::nullopt;
+  return items_.cursorIndex();
+}
+
 StatusCondition DcmSequenceOfItems::insert(std::unique_ptr<DcmItem> item, uint32_t index,
                                            bool before) {
   if (item == nullptr) return record(DcmCondIllegalCall);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "data/tree/element.h"
 #include "data/tree/item.h"
@@ -36,6 +37,9 @@ class DcmSequenceOfItems : public DcmElement {
   /// Null past the end, and for a pixel fragment.
   DcmItem* itemAt(uint32_t index);
   const DcmItem* itemAt(uint32_t index) const;
+
+  /// Nothing for a node that is not one of the items. Immediate for the one that a walk is in.
+  std::optional<uint32_t> indexOf(const DcmNode& item) const;
 
   /// Takes `item` over and puts it after, or before, the one at `index`; an index past the end
   /// appends. Null is `DcmCondIllegalCall`. All other insertions go through this one.
