@@ -12,13 +12,20 @@ ViewerInterface::ViewerInterface(const PlainString& configurationFile, bool open
       DatabaseStore(*this, *this, *this),
       DocumentSession(*this, *this, *this, *this),
       PrintJob(*this, *this, *this, *this, *this),
-      PrintSpooler(*this, *this, *this) {}
+      PrintSpooler(*this, *this, *this),
+      ReferringStates(*this, *this),
+      PrintPreview(*this, *this, *this, *this, *this),
+      ExternalPrograms(*this, *this, *this),
+      SignatureStatus(*this, *this, *this),
+      ReportSession(*this, *this, *this, *this, *this),
+      PrinterLink(static_cast<PrintJob&>(*this)) {}
 
 ViewerInterface::~ViewerInterface() = default;
 
 void ViewerInterface::attachLog(ConsoleStreams* console, bool verbose, bool debug) {
   ViewerConfiguration::attachLog(console, verbose, debug);
   printHandler().attachLog(consoleSettings());
+  attachReportLog();
 }
 
 }  // namespace zolpren

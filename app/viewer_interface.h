@@ -4,8 +4,14 @@
 #include "app/database/database_store.h"
 #include "app/database/index_browser.h"
 #include "app/documents/document_session.h"
+#include "app/documents/referring_states.h"
 #include "app/printing/print_job.h"
+#include "app/printing/print_preview.h"
 #include "app/printing/print_spooler.h"
+#include "app/printing/printer_link.h"
+#include "app/programs/external_programs.h"
+#include "app/reports/report_session.h"
+#include "app/signatures/signature_status.h"
 #include "config/viewer_configuration.h"
 
 namespace zolpren {
@@ -21,7 +27,13 @@ class ViewerInterface : public ViewerConfiguration,
                         public DatabaseStore,
                         public DocumentSession,
                         public PrintJob,
-                        public PrintSpooler {
+                        public PrintSpooler,
+                        public ReferringStates,
+                        public PrintPreview,
+                        public ExternalPrograms,
+                        public SignatureStatus,
+                        public ReportSession,
+                        public PrinterLink {
  public:
   /// Nothing fails here: without a readable file, every key has its default.
   explicit ViewerInterface(const PlainString& configurationFile = {}, bool openLog = false);
