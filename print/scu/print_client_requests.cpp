@@ -3,6 +3,7 @@
 #include <concepts>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "data/uid/uid_generator.h"
 #include "net/dimse/message_print.h"
@@ -85,10 +86,8 @@ StatusCondition PrintAssociationClient::sendGet(std::string_view classUID,
                                                 std::span<const uint16_t> attributeList,
                                                 uint16_t& status,
                                                 std::unique_ptr<DcmDataset>& reply) {
-  NGetRQ request;
-  if (!attributeList.empty()) {
-    request.AttributeIdentiferList.emplace(attributeList.begin(), attributeList.end());
-  }
+  const std::vector<uint16_t> words(attributeList.begin(), attributeList.end());
+  const NGetRQ request = words.empty() ? NGetRQ() : NGetRQ{.AttributeIdentiferList = words};
   return exchangeRequest<NGetRSP>(request, classUID, instanceUID, nullptr, status, reply);
 }
 
