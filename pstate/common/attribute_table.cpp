@@ -18,7 +18,7 @@ StatusCondition readAttribute(const DcmItem& item, DcmElement& member, Repeating
 
 StatusCondition insertCopy(DcmItem& item, const DcmElement& member, RepeatingGroup group) {
   if (!group) return item.insertCopy(member);
-  return item.insert(member.copyInGroup(*group), true);
+  return item.insert(member.copyInGroup(*group), /*replaceOld=*/true);
 }
 
 StatusCondition insertCopyIfSet(DcmItem& item, const DcmElement& member, RepeatingGroup group) {
@@ -47,7 +47,7 @@ StatusCondition findOptionalItem(const DcmItem& item, DcmTagId sequenceTag, Item
 StatusCondition insertSingleItemSequence(DcmItem& item, DcmTagId sequenceTag, DcmItem content) {
   auto sequence = std::make_unique<DcmSequenceOfItems>(sequenceTag);
   RETURN_IF_BAD(sequence->appendItem(std::make_unique<DcmItem>(std::move(content))));
-  return item.insert(std::move(sequence), true);
+  return item.insert(std::move(sequence), /*replaceOld=*/true);
 }
 
 }  // namespace zolpren

@@ -53,7 +53,7 @@ class SequenceList : public OwnedList<Item> {
       RETURN_IF_BAD(item.writeToItem(*target, options...));
       RETURN_IF_BAD(sequence->appendItem(std::move(target)));
     }
-    return parent.insert(std::move(sequence), true);
+    return parent.insert(std::move(sequence), /*replaceOld=*/true);
   }
 
   DcmTagId sequenceTag_;

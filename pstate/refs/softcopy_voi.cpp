@@ -123,7 +123,8 @@ StatusCondition SoftcopyVoiList::createFromImage(const DcmItem& image,
   const bool hasLut = lut.isComplete();
 
   const auto itemOfImage = [&]() -> SoftcopyVoiItem& {
-    return itemForImage(allSeries, classUID, instanceUID, 1, 1, ImageApplicability::thisImage);
+    return itemForImage(allSeries, classUID, instanceUID, /*frame=*/1, /*numberOfFrames=*/1,
+                        ImageApplicability::thisImage);
   };
   if (hasWindow && (mode == voiPreferWindow || !hasLut)) {
     double center = 0;

@@ -133,8 +133,9 @@ void DisplayShutters::useCompleteGeometry() {
   if (!usesGeometry()) return;
 
   shutterShape.setValueText(shapesInUse(*this)).ignore();
-  if (!hasValues(shutterPresentationValue, 1))
+  if (!hasValues(shutterPresentationValue, 1)) {
     assignOnlyValue(shutterPresentationValue, 0).ignore();
+  }
 }
 
 StatusCondition DisplayShutters::fillDefaults() {

@@ -106,7 +106,7 @@ StatusCondition PresentationStateObject::fetchReferencedImage(
 }
 
 StatusCondition PresentationStateObject::makeDisplayedAreaForImage(const DcmItem& image) {
-  return selectWholeImage(image, 1, ImageApplicability::thisImage);
+  return selectWholeImage(image, /*frame=*/1, ImageApplicability::thisImage);
 }
 
 StatusCondition PresentationStateObject::makeDisplayedAreaForFrame(const DcmItem& image,

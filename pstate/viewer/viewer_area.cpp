@@ -18,7 +18,7 @@ DisplayedAreaSelection* ViewerPresentationState::currentDisplayedArea() {
 
 /// The item to change for that scope. It begins as a copy of the current one, which must exist.
 DisplayedAreaSelection* ViewerPresentationState::areaFor(ImageApplicability applicability) {
-  if (!currentDisplayedArea()) return nullptr;
+  if (!canEditScope(applicability) || !currentDisplayedArea()) return nullptr;
   return &displayedAreaSelectionList_.itemForImage(referencedSeriesList_, image_.sopClassUid,
                                                    image_.sopInstanceUid, image_.currentFrame,
                                                    frameCount(), applicability);

@@ -16,8 +16,6 @@ struct OverlayTraits {
   bool isROI = false;
 };
 
-std::string_view textOrEmpty(const char* text) { return text ? text : ""; }
-
 /// The state's overlay of that group, else the image's, else nothing.
 OverlayTraits traitsOf(uint16_t group, const PresentationOverlayList& stateOverlays,
                        const DiOverlaySet* imagePlanes) {
@@ -83,8 +81,7 @@ bool ViewerPresentationState::imageOverlayIsROI(size_t index) const {
 }
 
 int32_t ViewerPresentationState::imageOverlayLayerIndex(size_t index) const {
-  const std::string_view layer = activationList_.activationLayerOf(imageOverlayGroup(index));
-  return layer.empty() ? GraphicLayerList::kNoLayer : graphicLayerIndex(layer);
+  return graphicLayerIndex(activationList_.activationLayerOf(imageOverlayGroup(index)));
 }
 
 StatusCondition ViewerPresentationState::activateOverlay(size_t layer, uint16_t group) {

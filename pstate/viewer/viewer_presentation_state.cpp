@@ -10,13 +10,17 @@
 namespace zolpren {
 namespace {
 
-/// An absent attribute is no error.
+/// Giving one frame a setting of its own lists all the others, whether or not the file has their
+/// pixels.
+constexpr uint32_t kMaxFramesToSplit = 1'000'000;
+
+/// Takes the first value, which is the one that references name. An absent attribute is no error.
 StatusCondition readUid(const DcmItem& image, DcmTagId id, PlainString& value) {
   const DcmElement* element = image.find(id);
   if (!element) return StatusNormal;
   const char* text = nullptr;
   RETURN_IF_BAD(element->getRawText(text));
-  value = text;
+  value = element->valueString();
   return StatusNormal;
 }
 
@@ -172,6 +176,11 @@ StatusCondition ViewerPresentationState::removeAttachedImageReference() {
 
 uint32_t ViewerPresentationState::frameCount() const {
   return hasImage() ? imageHandle_->frameCount() : 0;
+}
+
+bool ViewerPresentationState::canEditScope(ImageApplicability applicability) const {
+  if (!hasImage()) return false;
+  return applicability != ImageApplicability::thisFrame || frameCount() <= kMaxFramesToSplit;
 }
 
 StatusCondition ViewerPresentationState::numberOfFrames(uint32_t& count) const {

@@ -35,7 +35,8 @@ StatusCondition activateOverlayInImage(const PresentationOverlay& overlay, DiPic
 ///
 /// Read or derive the state first: its modality transform is applied when the image is attached.
 /// Everything else may change at any time. Operations concern the selected frame; without an image
-/// they give `DcmCondIllegalCall`, 0, false, null or an empty text.
+/// they give `DcmCondIllegalCall`, 0, false, null or an empty text. A VOI or a displayed area for
+/// `thisFrame` is refused in the same way when the image declares more than a million frames.
 class ViewerPresentationState : public PresentationStateObject {
  public:
   /// `displayFunctions` may be null; it is borrowed, and so are its curves. Limits are in pixels.
@@ -98,8 +99,8 @@ class ViewerPresentationState : public PresentationStateObject {
   // Printing.
 
   /// The displayed area, enlarged by the least whole factor that reaches the minimum resolution and
-  /// then reduced by the least that keeps within the maximum. An area or a bitmap with a side above
-  /// 65535, or of 4 GB or more, is `DcmCondIllegalCall`. A failure gives 0.
+  /// then reduced by the least that keeps within the maximum. A side above 65535, of the area or of
+  /// the bitmap, and a bitmap of 4 GB or more are `DcmCondIllegalCall`. A failure gives 0.
   StatusCondition printBitmapDimensions(uint32_t& width, uint32_t& height);
   StatusCondition printBitmapWidth(uint32_t& width);
   StatusCondition printBitmapHeight(uint32_t& height);
@@ -381,11 +382,12 @@ class ViewerPresentationState : public PresentationStateObject {
   bool planPreview(Size limit);
   DiPictureHandle* preview();
 
-  void overrideTableForPrint(bool renderInverseLut);
+  bool overrideTableForPrint(bool renderInverseLut);
   bool renderArea(std::span<std::byte> buffer, Size size);
-  std::unique_ptr<DiPictureHandle> makeCroppedOutput();
+  bool renderCropped(std::span<std::byte> buffer, Size size);
   std::unique_ptr<DiPictureHandle> makeScaledFrame(Size size) const;
 
+  bool canEditScope(ImageApplicability applicability) const;
   DisplayedAreaSelection* areaFor(ImageApplicability applicability);
   SoftcopyVoiItem& voiItemFor(ImageApplicability applicability);
   StatusCondition useGeometricShutter(ShutterKind kind);

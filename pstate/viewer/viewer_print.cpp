@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include "image/geometry/scaler.h"
 #include "image/picture/mono_image.h"
 #include "image/picture/picture_handle.h"
 #include "pstate/common/presentation_helpers.h"
 #include "pstate/viewer/viewer_presentation_state.h"
+#include "support/base/buffer.h"
 #include "support/text/file_and_text_util.h"
 
 namespace zolpren {
@@ -37,10 +40,43 @@ bool isUsable(const std::unique_ptr<DiPictureHandle>& copy) {
 
 bool isPositiveNumber(double value) { return value > 0 && std::isfinite(value); }
 
-/// Where an edge lies when counted from 0. An area further out misses the image just the same.
-int32_t offsetOfEdge(int64_t edge) {
-  constexpr auto kFarOut = static_cast<int64_t>(kMaxSide) + 1;
-  return static_cast<int32_t>(std::clamp(edge - 1, -kFarOut, kFarOut));
+/// What the pixels along one side of a cropped print show: some surround, then the listed columns
+/// or rows of the frame, counted from 0, then more surround.
+struct CropAxis {
+  /// The area begins at `firstEdge`, counted from 1, and is scaled to `printLength` pixels.
+  CropAxis(int64_t firstEdge, int64_t areaLength, uint32_t printLength, uint32_t frameLength) {
+    for (const uint16_t offset : nearestPositions(static_cast<size_t>(areaLength), printLength)) {
+      const int64_t position = firstEdge - 1 + offset;
+      if (position < 0) {
+        ++before;
+      } else if (position < frameLength) {
+        inFrame.push_back(static_cast<uint16_t>(position));
+      } else {
+        ++after;
+      }
+    }
+  }
+
+  size_t length() const { return before + inFrame.size() + after; }
+
+  size_t before = 0;
+  std::vector<uint16_t> inFrame;
+  size_t after = 0;
+};
+
+/// Cuts and scales in one pass, so that an area far larger than the print costs no memory.
+void copyCropped(std::span<const uint16_t> frame, size_t frameWidth, const CropAxis& columns,
+                 const CropAxis& rows, uint16_t surround, uint16_t* out) {
+  out = std::fill_n(out, rows.before * columns.length(), surround);
+  for (const uint16_t row : rows.inFrame) {
+    const uint16_t* in = &frame[row * frameWidth];
+    out = std::fill_n(out, columns.before, surround);
+    for (const uint16_t column : columns.inFrame) {
+      *out++ = in[column];
+    }
+    out = std::fill_n(out, columns.after, surround);
+  }
+  std::fill_n(out, rows.after * columns.length(), surround);
 }
 
 StatusCondition appendSourceItem(DcmSequenceOfItems& sequence, std::string_view classUID,
@@ -121,45 +157,50 @@ StatusCondition ViewerPresentationState::renderPrintBitmap(std::span<std::byte> 
     return DcmCondIllegalCall;
   }
 
-  if (presentationLut_.type() == PresentationLutType::table)
-    overrideTableForPrint(renderInverseLut);
-  const bool rendered = renderArea(buffer, size);
+  const bool rendered = overrideTableForPrint(renderInverseLut) && renderArea(buffer, size);
   mono().useOutputPolarity(DiPolarity::Normal);
   return rendered ? StatusNormal : DcmCondIllegalCall;
 }
 
-/// The printer applies the table, so the bitmap must not have been through it.
-void ViewerPresentationState::overrideTableForPrint(bool renderInverseLut) {
+/// The printer applies a table, so the bitmap must not have been through it.
+bool ViewerPresentationState::overrideTableForPrint(bool renderInverseLut) {
+  if (presentationLut_.type() != PresentationLutType::table) return true;
   image_.presentationLutValid = false;
   if (!renderInverseLut) {
     using enum DiPresentationShape;
-    mono().usePresentationShape(image_.monochrome1 ? Inverse : Identity);
-    return;
+    return mono().usePresentationShape(image_.monochrome1 ? Inverse : Identity) != kRefused;
   }
   if (image_.monochrome1) mono().useOutputPolarity(DiPolarity::Reverse);
-  presentationLut_.applyInverseForPrint(imageHandle_.get());
+  return presentationLut_.applyInverseForPrint(imageHandle_.get());
 }
 
 /// The whole frame at its own size goes straight into the buffer, without any copy.
 bool ViewerPresentationState::renderArea(std::span<std::byte> buffer, Size size) {
-  const bool cropped = image_.area != Area{1, 1, image_.displaySize.x, image_.displaySize.y};
-  const bool scaled = size.x != image_.area.width() || size.y != image_.area.height();
-  if (!cropped && !scaled) return mono().renderIntoBuffer(buffer, frameIndex(), kPrintBitmapBits);
-
-  std::unique_ptr<DiPictureHandle> copy = cropped ? makeCroppedOutput() : makeScaledFrame(size);
-  if (cropped && scaled && isUsable(copy)) copy = copy->makeScaledCopy(size.x, size.y);
-  return isUsable(copy) && copy->image()->renderIntoBuffer(buffer, 0, kPrintBitmapBits);
+  const Size whole = image_.displaySize;
+  if (image_.area != Area{1, 1, whole.x, whole.y}) return renderCropped(buffer, size);
+  if (size.x == whole.x && size.y == whole.y) {
+    return mono().renderIntoBuffer(buffer, frameIndex(), kPrintBitmapBits);
+  }
+  const std::unique_ptr<DiPictureHandle> scaled = makeScaledFrame(size);
+  return isUsable(scaled) && scaled->image()->renderIntoBuffer(buffer, 0, kPrintBitmapBits);
 }
 
 /// The frame is rendered before it is cut, so that what lies outside it is a P-value and goes
 /// through no window.
-std::unique_ptr<DiPictureHandle> ViewerPresentationState::makeCroppedOutput() {
-  const auto output = imageHandle_->makeOutputCopy(frameIndex(), kPrintBitmapBits);
-  if (!isUsable(output)) return nullptr;
+bool ViewerPresentationState::renderCropped(std::span<std::byte> buffer, Size size) {
+  const Size whole = image_.displaySize;
+  Buffer frame;
+  if (frame.allocate<uint16_t>(size_t{whole.x} * whole.y).bad()) return false;
+  if (!mono().renderIntoBuffer(frame.bytes(), frameIndex(), kPrintBitmapBits)) return false;
+
+  uint16_t surround = 0;
+  mono().pvalueToDrivingLevel(shutterPresentationValue(), surround, kPrintBitmapBits);
   const Area& area = image_.area;
-  return output->makeClippedCopy(offsetOfEdge(area.left), offsetOfEdge(area.top),
-                                 static_cast<uint32_t>(area.width()),
-                                 static_cast<uint32_t>(area.height()), shutterPresentationValue());
+  const CropAxis columns(area.left, area.width(), size.x, whole.x);
+  const CropAxis rows(area.top, area.height(), size.y, whole.y);
+  copyCropped(frame.as<uint16_t>(), whole.x, columns, rows, surround,
+              reinterpret_cast<uint16_t*>(buffer.data()));
+  return true;
 }
 
 std::unique_ptr<DiPictureHandle> ViewerPresentationState::makeScaledFrame(Size size) const {
@@ -215,7 +256,7 @@ StatusCondition ViewerPresentationState::putHardcopySourceReferences(DcmItem& it
     RETURN_IF_BAD(appendSourceItem(*sources, image_.sopClassUid, image_.sopInstanceUid));
   }
   RETURN_IF_BAD(appendSourceItem(*sources, sopClassUIDText(), instanceUIDText()));
-  return item.insert(std::move(sources), true);
+  return item.insert(std::move(sources), /*replaceOld=*/true);
 }
 
 }  // namespace zolpren

@@ -129,14 +129,14 @@ StatusCondition ViewerPresentationState::selectImageVoiWindow(size_t index,
 StatusCondition ViewerPresentationState::selectImageVoiLut(size_t index,
                                                            ImageApplicability applicability) {
   const ImageVoiLut* lut = imageVoiLuts_.itemAt(index);
-  if (!lut) return DcmCondIllegalCall;
+  if (!lut || !canEditScope(applicability)) return DcmCondIllegalCall;
   return lut->assignToVoiItem(voiItemFor(applicability));
 }
 
 StatusCondition ViewerPresentationState::setVoiWindow(double center, double width,
                                                       std::string_view description,
                                                       ImageApplicability applicability) {
-  if (!hasImage()) return DcmCondIllegalCall;
+  if (!canEditScope(applicability)) return DcmCondIllegalCall;
   RETURN_IF_BAD(checkWindowWidth(width, log()));
   const PlainString ownDescription(description);
   return voiItemFor(applicability).assignVoiWindow(center, width, ownDescription);
@@ -146,7 +146,7 @@ StatusCondition ViewerPresentationState::setVoiLut(const DcmElement& descriptor,
                                                    const DcmElement& data,
                                                    const DcmElement& explanation,
                                                    ImageApplicability applicability) {
-  if (!hasImage()) return DcmCondIllegalCall;
+  if (!canEditScope(applicability)) return DcmCondIllegalCall;
   LutElements table;
   RETURN_IF_BAD(table.assign(descriptor, data, explanation));
   return voiItemFor(applicability).assignVoiLut(table.descriptor, table.data, table.explanation);
@@ -173,7 +173,7 @@ StatusCondition ViewerPresentationState::setGammaVoiLut(double gamma,
 }
 
 void ViewerPresentationState::deactivateVoi(ImageApplicability applicability) {
-  if (!hasImage()) return;
+  if (!canEditScope(applicability)) return;
   image_.voiValid = false;
   softcopyVoiList_.removeImageReference(referencedSeriesList_, image_.sopInstanceUid,
                                         image_.currentFrame, frameCount(), applicability);

@@ -139,6 +139,17 @@ TEST(PrintGeometry, AreaAtTheEndOfTheNumbersIsAllSurround) {
   }
 }
 
+TEST(PrintGeometry, TheLargestAreaIsReducedWithoutBeingCutOutFirst) {
+  ImageBuilder image(2, 2);
+  image.pixels({7, 8, 9, 10});
+  ViewerPresentationState state(nullptr, 0, 0, 3, 3);
+  ASSERT_GOOD(open(state, image));
+  ASSERT_GOOD(state.assignShutterPresentationValue(0xFFFF));
+  // The first of every 21845 columns and rows shows, and the middle ones cross at pixel (2, 1).
+  ASSERT_GOOD(selectArea(state, 2 - 21845, 1 - 21845, 1 + 2 * 21845, 2 * 21845));
+  EXPECT_EQ(printOf(state), (Words{4095, 4095, 4095, 4095, 8, 4095, 4095, 4095, 4095}));
+}
+
 TEST(PrintGeometry, RefusesAWrongBufferAndLimitsThatLeaveNoRoom) {
   ImageBuilder image(2, 1);
   ViewerPresentationState state(nullptr, 0, 0, 4096, 4096);

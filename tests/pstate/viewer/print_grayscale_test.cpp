@@ -238,5 +238,26 @@ TEST(PrintGrayscale, EachFrameHasItsOwnVoi) {
   EXPECT_EQ(state.selectedFrame(), 3U);
 }
 
+TEST(PrintGrayscale, FramesThatAreOnlyDeclaredAreNotListedOneByOne) {
+  ImageBuilder image(1, 1);
+  image.set(tag::NumberOfFrames, "1000001");
+  ViewerPresentationState state;
+  ASSERT_GOOD(open(state, image));
+  ASSERT_GOOD(state.setVoiWindow(10, 2, {}, thisImage));
+  EXPECT_EQ(state.setVoiWindow(20, 2, {}, thisFrame), DcmCondIllegalCall);
+  EXPECT_EQ(state.setDisplayedArea(PresentationSizeMode::scaleToFit, 1, 1, 2, 2, 1, thisFrame),
+            DcmCondIllegalCall);
+}
+
+TEST(PrintGrayscale, TheWindowAppliesHoweverOddTheInstanceUidIs) {
+  for (const char* instanceUID : {R"(1.2\3.4)", " 1.2 ", ""}) {
+    ImageBuilder image(2, 1);
+    image.set(tag::WindowCenter, "1").set(tag::WindowWidth, "2");
+    ViewerPresentationState state;
+    ASSERT_GOOD(open(state, image.set(tag::SOPInstanceUID, instanceUID)));
+    EXPECT_EQ(printOf(state), (Words{0, 4095})) << instanceUID;
+  }
+}
+
 }  // namespace
 }  // namespace zolpren::test
