@@ -48,7 +48,7 @@ StatusCondition writeScheme(const Scheme& scheme, DcmItem& item, ConsoleStreams*
   }
   for (const Field& field : kFields) {
     if (isIdentifiedTwice && field.member == &Scheme::externalId) continue;
-    RETURN_IF_BAD(putValueString(item, field.id, scheme.*field.member, false));
+    RETURN_IF_BAD(putValueString(item, field.id, scheme.*field.member, /*alsoWhenEmpty=*/false));
   }
   return StatusNormal;
 }
@@ -228,7 +228,7 @@ StatusCondition ReportCodingSchemeList::importXml(const ReportXmlDocument& docum
   for (; cursor.isValid(); cursor.gotoNext()) {
     if (!document.matchesNode(cursor, "scheme")) continue;
     PlainString designator;
-    document.attributeString(cursor, designator, "designator", true);
+    document.attributeString(cursor, designator, "designator", /*encode=*/true);
     Item* scheme = nullptr;
     if (addItem(designator, scheme, document.log()).bad()) continue;
     for (const Field& field : kFields) {

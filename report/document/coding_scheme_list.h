@@ -75,7 +75,7 @@ class ReportCodingSchemeList {
   StatusCondition readDataset(const DcmItem& dataset, ConsoleStreams* log);
   StatusCondition importXml(const ReportXmlDocument& document, ReportXmlCursor cursor);
 
-  /// Replaces the dataset's sequence; an empty list writes nothing.
+  /// Replaces the dataset's sequence; an empty list removes it.
   StatusCondition writeDataset(DcmItem& dataset, ConsoleStreams* log) const;
   StatusCondition exportXml(std::ostream& stream, uint32_t flags) const;
 

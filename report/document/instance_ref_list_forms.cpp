@@ -83,9 +83,12 @@ StatusCondition writeInstance(const Instance& instance, DcmItem& item) {
 
 StatusCondition writeSeries(const Series& series, DcmItem& item) {
   RETURN_IF_BAD(putValueString(item, tag::SeriesInstanceUID, series.uid));
-  RETURN_IF_BAD(putValueString(item, tag::RetrieveAETitle, series.retrieveAETitle, false));
-  RETURN_IF_BAD(putValueString(item, tag::StorageMediaFileSetID, series.fileSetID, false));
-  RETURN_IF_BAD(putValueString(item, tag::StorageMediaFileSetUID, series.fileSetUID, false));
+  RETURN_IF_BAD(
+      putValueString(item, tag::RetrieveAETitle, series.retrieveAETitle, /*alsoWhenEmpty=*/false));
+  RETURN_IF_BAD(
+      putValueString(item, tag::StorageMediaFileSetID, series.fileSetID, /*alsoWhenEmpty=*/false));
+  RETURN_IF_BAD(putValueString(item, tag::StorageMediaFileSetUID, series.fileSetUID,
+                               /*alsoWhenEmpty=*/false));
   return putSequence(item, tag::ReferencedSOPSequence, series.instances, writeInstance);
 }
 
@@ -127,14 +130,15 @@ StatusCondition warnIfEmpty(const StatusCondition& result, std::string_view leve
 
 StatusCondition importSeries(const ReportXmlDocument& document, ReportXmlCursor cursor,
                              Series& series) {
-  document.contentString(document.namedChildNode(cursor, "aetitle", false), series.retrieveAETitle);
-  const ReportXmlCursor fileSet = document.namedChildNode(cursor, "fileset", false);
-  document.attributeString(fileSet, series.fileSetUID, "uid", false, false);
-  document.contentString(fileSet, series.fileSetID, {}, true);
+  document.contentString(document.namedChildNode(cursor, "aetitle", /*required=*/false),
+                         series.retrieveAETitle);
+  const ReportXmlCursor fileSet = document.namedChildNode(cursor, "fileset", /*required=*/false);
+  document.attributeString(fileSet, series.fileSetUID, "uid", /*encode=*/false, /*required=*/false);
+  document.contentString(fileSet, series.fileSetID, {}, /*encode=*/true);
 
   StatusCondition result = ReportCondInvalidDocument;
   for (cursor = document.namedChildNode(cursor, "value"); cursor.isValid();
-       cursor = document.namedChildNode(cursor.nextNode(), "value", false)) {
+       cursor = document.namedChildNode(cursor.nextNode(), "value", /*required=*/false)) {
     const auto importChild = [&](std::string_view name, PlainString& uid) {
       return importUid(document, document.namedChildNode(cursor.childNode(), name), name, uid);
     };

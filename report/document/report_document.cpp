@@ -24,6 +24,8 @@ namespace {
 enum class Form : uint8_t {
   always,
   whenSet,
+  /// Written when set and else removed, because a revision takes it back.
+  revocable,
   /// Read, but written without items: the step that made a report is not that of its successors.
   emptied,
   schemeList,
@@ -77,9 +79,9 @@ constexpr Attribute kAttributes[] = {
     {tag::ContentDate, EVR_DA, always, "1"},
     {tag::ContentTime, EVR_TM, always, "1"},
     {tag::CompletionFlag, EVR_CS, always, "1", kNotInKeyObjects},
-    {tag::CompletionFlagDescription, EVR_LO, whenSet, "3", kNotInKeyObjects},
+    {tag::CompletionFlagDescription, EVR_LO, revocable, "3", kNotInKeyObjects},
     {tag::VerificationFlag, EVR_CS, always, "1", kNotInKeyObjects},
-    {tag::VerifyingObserverSequence, EVR_SQ, whenSet, {}, kNotInKeyObjects},
+    {tag::VerifyingObserverSequence, EVR_SQ, revocable, {}, kNotInKeyObjects},
     {tag::PredecessorDocumentsSequence, EVR_SQ, instanceList, {}, kNotInKeyObjects},
     {tag::PerformedProcedureCodeSequence, EVR_SQ, emptied, "2", kNotInKeyObjects},
     {tag::PertinentOtherEvidenceSequence, EVR_SQ, instanceList, {}, kNotInKeyObjects},
@@ -123,7 +125,9 @@ void readElement(const DcmItem& dataset, const Attribute& attribute, DcmElement&
 
 StatusCondition writeElement(DcmItem& dataset, Form form, DcmElement& element) {
   if (form == emptied) RETURN_IF_BAD(element.makeEmpty());
-  return form == whenSet && element.isEmpty() ? StatusNormal : dataset.insertCopy(element);
+  if (form == always || form == emptied || !element.isEmpty()) return dataset.insertCopy(element);
+  if (form == revocable) dataset.remove(element.tag().id());
+  return StatusNormal;
 }
 
 }  // namespace
@@ -292,8 +296,9 @@ StatusCondition ReportDocument::writeDataset(DcmItem& dataset, DcmNodeStack* mar
   if (!checkValidity()) return ReportCondInvalidDocument;
   refreshAttributes();
   for (const Attribute& attribute : kAttributes) {
-    if (!attribute.belongsTo(documentType())) continue;
-    if (attribute.isElement()) {
+    if (!attribute.belongsTo(documentType())) {
+      dataset.remove(attribute.id);
+    } else if (attribute.isElement()) {
       RETURN_IF_BAD(writeElement(dataset, attribute.form, element(attribute.id)));
     } else if (attribute.form == schemeList) {
       RETURN_IF_BAD(codingSchemes_.writeDataset(dataset, log_));

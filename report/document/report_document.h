@@ -55,10 +55,12 @@ class ReportDocument {
   /// `report_read`, say how much the content may be at fault.
   StatusCondition readDataset(const DcmItem& dataset, uint32_t flags = report_read::none);
   /// Pushes the dataset items of the marked content items onto `markedItems`, to be signed. The two
-  /// performed procedure sequences are written empty. What was written before a failure stays.
+  /// performed procedure sequences are written empty. Content, observers and list entries that the
+  /// dataset held before are replaced or removed. What was written before a failure stays.
   StatusCondition writeDataset(DcmItem& dataset, DcmNodeStack* markedItems = nullptr);
 
-  /// `flags` are those of `report_print`, `report_xml` and `report_html`.
+  /// `flags` are those of `report_print`, `report_xml` and `report_html`. A failure of the stream
+  /// shows in its own state, not in the result.
   StatusCondition printText(std::ostream& stream, uint32_t flags = 0);
   StatusCondition exportXml(std::ostream& stream, uint32_t flags = 0);
   StatusCondition exportHtml(std::ostream& stream, uint32_t flags = 0,

@@ -20,7 +20,8 @@ namespace {
 std::optional<std::string> contentsOfFile(std::string_view name) {
   const File file = File::open(name, O_RDONLY);
   std::string contents;
-  std::array<char, 4096> block{};
+  constexpr size_t kBlockSize = 4096;
+  std::array<char, kBlockSize> block{};
   while (const auto count = file.read(std::as_writable_bytes(std::span(block)))) {
     if (*count == 0) return contents;
     contents.append(block.data(), *count);
@@ -202,7 +203,7 @@ class ReportDocument::HtmlPage {
 StatusCondition ReportDocument::exportHtml(std::ostream& stream, uint32_t flags,
                                            const PlainString& styleSheet) {
   if (!checkValidity()) return ReportCondInvalidDocument;
-  refreshAttributes(false);
+  refreshAttributes(/*full=*/false);
   // HTML 3.2 cannot declare a character set.
   if (hasFlags(flags, report_html::html32)) flags |= report_html::convertNonAscii;
   StatusCondition result = HtmlPage(*this, stream, flags).write(styleSheet);

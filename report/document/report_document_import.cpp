@@ -91,8 +91,9 @@ class ReportDocument::XmlImport {
     if (name == "instance") return readGroup(cursor, {tag::SOPInstanceUID, tag::InstanceNumber});
     if (name == "coding") return readCodingSchemes(cursor);
     if (name == "evidence") return readEvidence(cursor);
-    if (name == "document")
+    if (name == "document") {
       return readSiblings(cursor.childNode(), &XmlImport::readDocumentElement);
+    }
     return readFields("report", cursor);
   }
 
@@ -122,8 +123,9 @@ class ReportDocument::XmlImport {
       if (field.parent != parent || !source_.matchesNode(cursor, field.name)) continue;
       isKnown = true;
       const ReportXmlCursor holder =
-          field.inner.empty() ? cursor
-                              : source_.namedChildNode(cursor.childNode(), field.inner, false);
+          field.inner.empty()
+              ? cursor
+              : source_.namedChildNode(cursor.childNode(), field.inner, /*required=*/false);
       if (holder.isValid()) RETURN_IF_BAD(readField(holder, field));
     }
     return isKnown ? StatusNormal : skip(cursor);
@@ -235,7 +237,7 @@ class ReportDocument::XmlImport {
       } else if (name == "code") {
         observer.code.importXml(source_, child).ignore();
       } else if (name == "organization") {
-        source_.contentString(child, observer.organization, {}, true);
+        source_.contentString(child, observer.organization, {}, /*encode=*/true);
       } else {
         source_.printUnexpectedNodeWarning(child);
       }

@@ -77,7 +77,7 @@ PlainString ReportDocument::patientDetails(std::string_view sex, std::string_vie
 
 StatusCondition ReportDocument::printText(std::ostream& stream, uint32_t flags) {
   if (!checkValidity()) return ReportCondInvalidDocument;
-  refreshAttributes(false);
+  refreshAttributes(/*full=*/false);
   if (!hasFlags(flags, report_print::noHeader)) printHeader(stream, flags);
   StatusCondition result = tree_.printText(stream, flags);
   stream.flush();

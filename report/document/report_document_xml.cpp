@@ -134,7 +134,7 @@ class ReportDocument::XmlExport {
       if (const std::optional<Observer> observer = report_.observerAt(index)) {
         PlainString dateTime;
         xml_.textElement("datetime", xmlDateTime(observer->dateTime, dateTime));
-        xml_.nameElement("name", observer->name, xml_.wants(false));
+        xml_.nameElement("name", observer->name, xml_.writesEmpty());
         if (observer->code.checkValidity()) observer->code.writeXmlCode(stream_, "code", flags_);
         xml_.textElement("organization", observer->organization);
       }

@@ -60,8 +60,8 @@ bool ReportTree::mayAppendContentItem(ReportRelationshipType relationship, Repor
   if (!checker_) return true;
   const ReportContentNode* source =
       contentNode(mode == ReportInsertMode::below ? currentNode() : parentNode());
-  return source != nullptr &&
-         checker_->permitsRelationship(source->valueType(), relationship, type, false);
+  return source != nullptr && checker_->permitsRelationship(source->valueType(), relationship, type,
+                                                            /*byReference=*/false);
 }
 
 ReportNodeId ReportTree::appendContentItem(ReportRelationshipType relationship,
@@ -74,7 +74,7 @@ bool ReportTree::mayAppendReference(ReportRelationshipType relationship,
                                     ReportValueType targetType) const {
   if (!hasRoomFor(ReportInsertMode::below)) return false;
   return !checker_ || checker_->permitsRelationship(contentNode(currentNode())->valueType(),
-                                                    relationship, targetType, true);
+                                                    relationship, targetType, /*byReference=*/true);
 }
 
 ReportNodeId ReportTree::appendReference(ReportRelationshipType relationship, ReportNodeId target) {
@@ -119,11 +119,12 @@ ReportNodeId ReportTree::moveToConcept(const ReportCodedEntry& name, bool startA
 
 ReportNodeId ReportTree::moveToNextConcept(const ReportCodedEntry& name, bool descend) {
   const size_t floor = nodeId() == search_.hit ? search_.floor : 1;
-  return stepWithin(floor, descend) != 0 ? moveToConcept(name, false, descend) : 0;
+  return stepWithin(floor, descend) != 0 ? moveToConcept(name, /*startAtRoot=*/false, descend) : 0;
 }
 
 void ReportTree::clearMarks() {
-  forEachContentNode(rootNode(), [](ReportContentNode& node) { node.assignMarkFlag(false); });
+  forEachContentNode(rootNode(),
+                     [](ReportContentNode& node) { node.assignMarkFlag(/*marked=*/false); });
 }
 
 void ReportTree::dropItemSignatures() {

@@ -68,19 +68,19 @@ StatusCondition ReportTree::readDataset(const DcmItem& dataset, ReportDocumentTy
     return rejectRoot();
   }
   StatusCondition result = root()->readDataset(dataset, checker_.get(), flags, log_);
-  resolveReferences(false, true).ignore();
+  resolveReferences(/*updatePositions=*/false, /*updateNodeIds=*/true).ignore();
   return result;
 }
 
 StatusCondition ReportTree::writeDataset(DcmItem& dataset, DcmNodeStack* markedItems) {
   if (!checkValidity()) return ReportCondInvalidDocumentTree;
-  resolveReferences(true).ignore();
+  resolveReferences(/*updatePositions=*/true).ignore();
   return root()->writeDataset(dataset, markedItems, log_);
 }
 
 StatusCondition ReportTree::printText(std::ostream& stream, uint32_t flags) {
   if (!checkValidity()) return ReportCondInvalidDocumentTree;
-  resolveReferences(true).ignore();
+  resolveReferences(/*updatePositions=*/true).ignore();
   ReportTreeCursor cursor(rootNode());
   do {
     RETURN_IF_BAD(printLine(stream, cursor, flags));
@@ -98,7 +98,8 @@ StatusCondition ReportTree::exportHtml(std::ostream& page, std::ostream& annex, 
   if (!checkValidity()) return ReportCondInvalidDocumentTree;
   resolveReferences().ignore();
   uint32_t annexNumber = 1;
-  return root()->exportHtml(page, annex, 1, annexNumber, flags & ~report_html::layoutState, log_);
+  return root()->exportHtml(page, annex, /*level=*/1, annexNumber,
+                            flags & ~report_html::layoutState, log_);
 }
 
 }  // namespace zolpren

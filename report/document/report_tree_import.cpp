@@ -27,7 +27,7 @@ StatusCondition ReportTree::importXml(const ReportXmlDocument& document, ReportX
     }
     StatusCondition result = root()->importXml(document, item, type, flags);
     translateImportedIds();
-    resolveReferences(true).ignore();
+    resolveReferences(/*updatePositions=*/true).ignore();
     return result;
   }
   return rejectRoot();
@@ -40,7 +40,7 @@ void ReportTree::translateImportedIds() {
   });
   forEachContentNode(rootNode(), [&](ReportContentNode& node) {
     if (auto* reference = dynamic_cast<ReportByReferenceNode*>(&node)) {
-      reference->assignTarget(nodeIds[reference->targetNodeId()], {}, false);
+      reference->assignTarget(nodeIds[reference->targetNodeId()], {}, /*exists=*/false);
     }
   });
 }

@@ -27,8 +27,9 @@ class TreeIndex {
 
   explicit TreeIndex(ReportTreeNode* root) {
     uint32_t count = 0;
-    for (const ReportTreeNode* node = root; node != nullptr; node = node->nextSibling())
+    for (const ReportTreeNode* node = root; node != nullptr; node = node->nextSibling()) {
       ++count;
+    }
     addChildren(top_, root, count);
   }
   TreeIndex(const TreeIndex&) = delete;
@@ -113,7 +114,7 @@ void checkReference(const TreeIndex::Entry& reference, const TreeIndex::Entry* t
   } else {
     target->node->markReferenceTarget();
     if (!checker.permitsRelationship(source->valueType(), reference.node->relationshipType(),
-                                     target->node->valueType(), true)) {
+                                     target->node->valueType(), /*byReference=*/true)) {
       printWarningMessage(log, concat("Invalid by-reference relationship between item \"",
                                       TreeIndex::positionOf(reference), "\" and \"",
                                       TreeIndex::positionOf(*target), '"'));
@@ -134,10 +135,11 @@ StatusCondition ReportTree::resolveReferences(bool updatePositions, bool updateN
                                          ? index.findByPosition(reference.targetPosition())
                                          : index.findById(reference.targetNodeId());
     if (target != nullptr) {
-      reference.assignTarget(target->id, TreeIndex::positionOf(*target), true);
+      reference.assignTarget(target->id, TreeIndex::positionOf(*target), /*exists=*/true);
     } else {
       reference.assignTarget(updateNodeIds ? 0 : reference.targetNodeId(),
-                             updatePositions ? PlainString() : reference.targetPosition(), false);
+                             updatePositions ? PlainString() : reference.targetPosition(),
+                             /*exists=*/false);
     }
     checkReference(*entry, target, *checker_, log_);
   }

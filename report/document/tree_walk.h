@@ -12,9 +12,9 @@ inline ReportContentNode* contentNode(ReportTreeNode* node) {
 
 /// Calls `visit(node)` for every node of a `ReportTree`, in document order.
 void forEachContentNode(ReportTreeNode* root, std::invocable<ReportContentNode&> auto visit) {
-  for (ReportTreeCursor cursor(root); cursor.currentNode() != nullptr;) {
+  ReportTreeCursor cursor(root);
+  for (ReportNodeId id = cursor.nodeId(); id != 0; id = cursor.step()) {
     visit(*contentNode(cursor.currentNode()));
-    if (cursor.step() == 0) break;
   }
 }
 

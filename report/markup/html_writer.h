@@ -18,7 +18,7 @@ class HtmlWriter : public MarkupWriter {
                                  : Dialect::html) {}
 
   /// Writes a text with its line breaks as "<br>".
-  void lines(std::string_view text) { writeEscaped(text, true); }
+  void lines(std::string_view text) { writeEscaped(text, /*newlineAsLineBreak=*/true); }
 
   /// Starts the link to a stored object and leaves its address open for further parameters.
   void openObjectLink(std::string_view kind, std::string_view sopClassUID,

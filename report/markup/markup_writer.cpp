@@ -15,6 +15,18 @@ bool isForbiddenInXml(unsigned char byte) {
   return byte < ' ' && byte != '\t' && byte != '\n' && byte != '\r';
 }
 
+PlainString withoutForbiddenCharacters(std::string_view xml) {
+  PlainString result;
+  for (const char character : xml) {
+    if (isForbiddenInXml(static_cast<unsigned char>(character))) {
+      result += "&#65533;";
+    } else {
+      result += character;
+    }
+  }
+  return result;
+}
+
 bool neverNeedsEscaping(unsigned char byte) {
   return byte >= ' ' && byte <= '~' && byte != '&' && byte != '<' && byte != '>' && byte != '"' &&
          byte != '\'';
@@ -38,20 +50,13 @@ void MarkupWriter::writeEscaped(std::string_view text, bool newlineAsLineBreak) 
   }
   const bool isXml = dialect_ == Dialect::xml;
   PlainString escaped;
-  std::string_view rest = ReportTypes::markupString(text, escaped, dialect_ == Dialect::asciiHtml,
-                                                    newlineAsLineBreak, isXml);
-  while (isXml) {
-    const auto length =
-        static_cast<size_t>(std::ranges::find_if(rest, isForbiddenInXml) - rest.begin());
-    if (length == rest.size()) break;
-    verbatim(rest.substr(0, length)) << "&#65533;";
-    rest.remove_prefix(length + 1);
-  }
-  verbatim(rest);
+  ReportTypes::markupString(text, escaped, /*convertNonAscii=*/dialect_ == Dialect::asciiHtml,
+                            newlineAsLineBreak, /*newlineAsReference=*/isXml);
+  verbatim(isXml ? withoutForbiddenCharacters(escaped) : escaped);
 }
 
 MarkupWriter& MarkupWriter::operator<<(std::string_view text) {
-  writeEscaped(text, false);
+  writeEscaped(text, /*newlineAsLineBreak=*/false);
   return *this;
 }
 

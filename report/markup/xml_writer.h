@@ -16,6 +16,7 @@ class XmlWriter : public MarkupWriter {
       : MarkupWriter(stream, Dialect::xml),
         writesEmpty_(ReportTypes::hasFlags(xmlFlags, report_xml::emptyElements)) {}
 
+  bool writesEmpty() const { return writesEmpty_; }
   /// Whether an element is due: it has content, or empty elements were asked for.
   bool wants(bool hasContent) const { return hasContent || writesEmpty_; }
 

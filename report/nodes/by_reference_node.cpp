@@ -16,7 +16,7 @@ using namespace ReportTypes;
 
 void ReportByReferenceNode::reset() {
   ReportContentNode::reset();
-  assignTarget(0, {}, false);
+  assignTarget(0, {}, /*exists=*/false);
 }
 
 bool ReportByReferenceNode::checkValidity() const {
@@ -48,7 +48,7 @@ StatusCondition ReportByReferenceNode::printText(std::ostream& stream, uint32_t 
 }
 
 StatusCondition ReportByReferenceNode::readItemValue(const DcmItem& dataset, ConsoleStreams* log) {
-  assignTarget(0, {}, false);
+  assignTarget(0, {}, /*exists=*/false);
   DcmULongElement identifier(tag::ReferencedContentItemIdentifier);
   RETURN_IF_BAD(fetchAndVerifyElement(dataset, identifier, "1-n", "1C", log));
   std::span<const uint32_t> components;

@@ -17,7 +17,7 @@ bool ReportCodeNode::hasExtendedCharacters() const {
 
 StatusCondition ReportCodeNode::printText(std::ostream& stream, uint32_t flags) const {
   RETURN_IF_BAD(ReportContentNode::printText(stream, flags));
-  ReportCodedEntry::printText(stream << '=', true, true);
+  ReportCodedEntry::printText(stream << '=', /*printCodeValue=*/true, /*printInvalid=*/true);
   return StatusNormal;
 }
 

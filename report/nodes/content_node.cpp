@@ -95,9 +95,9 @@ StatusCondition ReportContentNode::appendChild(ReportContentNode*& lastChild,
                                                const ReportIodChecker* checker) {
   if (depth_ >= kMaxDepth) return ReportCondInvalidDocumentTree;
   const bool isRelated = relationship != ReportRelationshipType::invalid;
-  const bool isAdmitted = checker == nullptr ||
-                          (isRelated && type == ReportValueType::byReference) ||
-                          checker->permitsRelationship(valueType_, relationship, type, false);
+  const bool isAdmitted =
+      checker == nullptr || (isRelated && type == ReportValueType::byReference) ||
+      checker->permitsRelationship(valueType_, relationship, type, /*byReference=*/false);
   if (type == ReportValueType::invalid) return ReportCondUnknownValueType;
   // A reference is written without children, so it must not take any.
   if (!isAdmitted || valueType_ == ReportValueType::byReference) {

@@ -67,7 +67,7 @@ class ReportContentNode::HtmlChildren {
       }
       html_ << " = ";
     }
-    return child.exportHtml(page_, annex_, 0, annexNumber_,
+    return child.exportHtml(page_, annex_, /*level=*/0, annexNumber_,
                             flagsFor(child) | report_html::valueOnly, log_);
   }
 
@@ -76,7 +76,7 @@ class ReportContentNode::HtmlChildren {
     html_ << (meaning.empty() ? nameOfValueType(child.valueType_) : meaning) << " ";
     writeHtmlAnnexLink(page_, annex_, {}, annexNumber_);
     std::ostringstream laterAnnexes;
-    RETURN_IF_BAD(child.exportHtml(annex_, laterAnnexes, 0, annexNumber_,
+    RETURN_IF_BAD(child.exportHtml(annex_, laterAnnexes, /*level=*/0, annexNumber_,
                                    flagsFor(child) | report_html::insideAnnex, log_));
     return appendCollectedText(annex_, laterAnnexes);
   }
@@ -93,11 +93,12 @@ class ReportContentNode::HtmlChildren {
 
   StatusCondition writeWithFootnote(const ReportContentNode& child) {
     const uint32_t flags = flagsFor(child);
-    RETURN_IF_BAD(child.writeHtmlAnchoredValue(page_, annex_, 0, annexNumber_, flags, log_));
+    RETURN_IF_BAD(
+        child.writeHtmlAnchoredValue(page_, annex_, /*level=*/0, annexNumber_, flags, log_));
     if (!footnotes_) footnotes_ = std::make_unique<std::ostringstream>();
     HtmlWriter(*footnotes_) << "<p><small>\n";
     writeHtmlFootnoteLink(page_, *footnotes_, footnoteNumber_, child.nodeId());
-    return child.writeHtmlChildren(*footnotes_, annex_, 0, annexNumber_, flags, log_);
+    return child.writeHtmlChildren(*footnotes_, annex_, /*level=*/0, annexNumber_, flags, log_);
   }
 
   std::ostream& page_;

@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "data/dict/tags.h"
+#include "data/values/numbers/number_elements.h"
 #include "report/iod/iod_checker.h"
 #include "report/nodes/content_node.h"
 #include "report/types/attributes.h"
@@ -21,16 +22,24 @@ std::unique_ptr<DcmSequenceOfItems> copyUnlessEmpty(const DcmItem& dataset, DcmT
   return sequence != nullptr && sequence->count() > 0 ? duplicateOf(*sequence) : nullptr;
 }
 
+/// An item whose identifier cannot be read counts as one by value.
+bool isReference(const DcmItem& item) {
+  if (!item.containsTag(tag::ReferencedContentItemIdentifier)) return false;
+  DcmULongElement identifier(tag::ReferencedContentItemIdentifier);
+  return fetchElement(item, identifier).good();
+}
+
 std::optional<ReportValueType> typeOf(const ReportContentNode* node) {
   return node != nullptr ? std::optional(node->valueType()) : std::nullopt;
 }
 
 void dumpItem(const DcmItem& item, ConsoleStreams* log) {
   constexpr std::string_view kTitle = " DICOM DATA SET ";
-  const PlainString dashes(31, '-');
+  constexpr size_t kDashesBesideTitle = 31;
+  const PlainString dashes(kDashesBesideTitle, '-');
   std::ostringstream text;
   text << dashes << kTitle << dashes << '\n';
-  item.dump(text, 0, 1);
+  item.dump(text, /*flags=*/0, /*level=*/1);
   text << dashes << PlainString(kTitle.size(), '-') << dashes;
   printPlainMessage(log, text.view());
 }
@@ -134,8 +143,7 @@ StatusCondition ReportContentNode::readChild(const DcmItem& item, ReportContentN
     printUnsupportedValueMessage(log, "RelationshipType", term);
   }
 
-  const DcmElement* target = item.find(tag::ReferencedContentItemIdentifier);
-  if (target != nullptr && target->isLeafNode()) {
+  if (isReference(item)) {
     RETURN_IF_BAD(appendChild(child, relationship, ReportValueType::byReference, checker));
     return child->readItemValue(item, log);
   }

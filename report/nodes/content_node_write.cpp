@@ -29,7 +29,8 @@ StatusCondition ReportContentNode::writeItemAttributes(DcmItem& dataset, DcmNode
         log, "Writing possibly incorrect digital signature - same as read from dataset.");
   }
   if (marked_ && markedItems != nullptr) markedItems->pushNode(&dataset);
-  RETURN_IF_BAD(putValueString(dataset, tag::ObservationDateTime, observationDateTime_, false));
+  RETURN_IF_BAD(putValueString(dataset, tag::ObservationDateTime, observationDateTime_,
+                               /*alsoWhenEmpty=*/false));
   if (hasTemplate()) {
     DcmItem* item = nullptr;
     RETURN_IF_BAD(dataset.obtainSequenceItem(tag::ContentTemplateSequence, item));
@@ -51,7 +52,10 @@ StatusCondition ReportContentNode::writeConceptAndValue(DcmItem& dataset,
 
 StatusCondition ReportContentNode::writeContentSequence(DcmItem& dataset, DcmNodeStack* markedItems,
                                                         ConsoleStreams* log) const {
-  if (childCount() == 0) return StatusNormal;
+  if (childCount() == 0) {
+    dataset.remove(tag::ContentSequence);
+    return StatusNormal;
+  }
   auto sequence = std::make_unique<DcmSequenceOfItems>(tag::ContentSequence);
   for (const auto* child = firstContentChild(); child; child = child->nextContentSibling()) {
     auto item = std::make_unique<DcmItem>();
@@ -60,7 +64,7 @@ StatusCondition ReportContentNode::writeContentSequence(DcmItem& dataset, DcmNod
     RETURN_IF_BAD(written);
     RETURN_IF_BAD(sequence->appendItem(std::move(item)));
   }
-  return dataset.insert(std::move(sequence), true);
+  return dataset.insert(std::move(sequence), /*replaceOld=*/true);
 }
 
 StatusCondition ReportContentNode::writeAsChild(DcmItem& item, DcmNodeStack* markedItems,

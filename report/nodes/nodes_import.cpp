@@ -35,8 +35,9 @@ PlainString requiredAttribute(const ReportXmlDocument& document, ReportXmlCursor
 StatusCondition ReportContentNode::importXmlTemplate(const ReportXmlDocument& document,
                                                      ReportXmlCursor cursor) {
   if (!document.hasAttribute(cursor, "tid")) {
-    const PlainString resource = document.childText(cursor, "resource", true);
-    return assignTemplateIdentification(document.childText(cursor, "id", true), resource);
+    const PlainString resource = document.childText(cursor, "resource", /*required=*/true);
+    return assignTemplateIdentification(document.childText(cursor, "id", /*required=*/true),
+                                        resource);
   }
   const PlainString resource = requiredAttribute(document, cursor, "resource");
   return assignTemplateIdentification(requiredAttribute(document, cursor, "tid"), resource);
@@ -45,14 +46,15 @@ StatusCondition ReportContentNode::importXmlTemplate(const ReportXmlDocument& do
 void ReportContentNode::importXmlAttributes(const ReportXmlDocument& document,
                                             ReportXmlCursor cursor, uint32_t flags) {
   PlainString id;
-  importedId_ = textToNumber(document.attributeString(cursor, id, "id", false, false));
+  importedId_ = textToNumber(
+      document.attributeString(cursor, id, "id", /*encode=*/false, /*required=*/false));
   if (!id.empty() && importedId_ != nodeId()) {
     printWarningMessage(
         document.log(),
         concat("XML attribute 'id' (", id, ") deviates from current node number (", nodeId(), ')'));
   }
   const auto child = [&](std::string_view name) {
-    return document.namedChildNode(cursor.childNode(), name, false);
+    return document.namedChildNode(cursor.childNode(), name, /*required=*/false);
   };
   if (!hasFlags(flags, report_xml::templateEnclosesItem)) {
     const ReportXmlCursor identification = child("template");

@@ -81,7 +81,7 @@ StatusCondition ReportStringNode::exportXml(std::ostream& stream, uint32_t flags
   return writeXmlItem(stream, flags, log, std::nullopt, [&] {
     XmlWriter xml(stream, flags);
     if (valueType() == ReportValueType::personName) {
-      if (xml.wants(!value().empty())) xml.nameElement("value", value(), false);
+      if (xml.wants(!value().empty())) xml.nameElement("value", value(), /*withEmptyParts=*/false);
       return;
     }
     const Conversion convert = kindOf(valueType()).forXml;

@@ -9,6 +9,10 @@ void ReportGenericTree::reset() {
   topLevel_.clear();
 }
 
+ReportNodeId ReportGenericTree::moveToNode(ReportTreeNode* node) {
+  return node != nullptr ? moveToNodeId(node->nodeId()) : ReportTreeCursor::moveToNode(nullptr);
+}
+
 ReportNodeId ReportGenericTree::moveToNodeId(ReportNodeId id, bool startAtRoot) {
   if (id != 0 && startAtRoot) {
     moveToRoot();
@@ -30,7 +34,10 @@ ReportSiblingList& ReportGenericTree::currentSiblings() {
 ReportNodeId ReportGenericTree::insertNode(std::unique_ptr<ReportTreeNode> node,
                                            ReportInsertMode mode) {
   if (!node) return 0;
-  if (isEmpty()) return moveToNode(&topLevel_.insertAfter(nullptr, std::move(node)));
+  if (isEmpty()) {
+    topLevel_.insertAfter(nullptr, std::move(node));
+    return moveToRoot();
+  }
   ReportTreeNode* const current = currentNode();
   if (current == nullptr) return 0;
   switch (mode) {

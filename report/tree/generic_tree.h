@@ -21,7 +21,9 @@ class ReportGenericTree : public ReportTreeCursor {
   /// The first node of the top level.
   ReportTreeNode* rootNode() const { return topLevel_.first(); }
 
-  ReportNodeId moveToRoot() { return moveToNode(rootNode()); }
+  ReportNodeId moveToRoot() { return ReportTreeCursor::moveToNode(rootNode()); }
+  /// Unlike a plain cursor the tree searches for the node, since editing needs the way to it.
+  ReportNodeId moveToNode(ReportTreeNode* node);
   ReportNodeId moveToNodeId(ReportNodeId id, bool startAtRoot = true);
   ReportNodeId moveToPosition(std::string_view position, bool startAtRoot = true);
 

@@ -26,6 +26,7 @@ class ReportTreeCursor {
   virtual void reset() { moveToNode(nullptr); }
   virtual bool checkValidity() const { return current_.node != nullptr; }
 
+  /// Forgets the way: `node` counts as the first node of the top level.
   ReportNodeId moveToNode(ReportTreeNode* node);
   ReportNodeId moveToPrevious();
   ReportNodeId moveToNext();

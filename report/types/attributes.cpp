@@ -22,8 +22,27 @@ std::vector<Number> numbersIn(std::string_view bytes) {
   return numbers;
 }
 
-/// Gives `target` the bytes of a leaf of another VR, such as the UN that stands for any VR.
+/// Whether bytes stored under the VR `source` mean the same under the VR `target`.
+bool meansTheSame(DcmVRInfo source, DcmVRInfo target) {
+  switch (source.evr()) {
+    // These say nothing about their bytes.
+    case EVR_OB:
+    case EVR_OW:
+    case EVR_UN:
+    case EVR_unknown:
+    case EVR_unknownShortLength: return true;
+    case EVR_OF: return target.evr() == EVR_FL;
+    case EVR_SL: return target.evr() == EVR_UL;
+    case EVR_SS: return target.evr() == EVR_US;
+    default: return source.isStringVR() && target.isStringVR();
+  }
+}
+
+/// Gives `target` the bytes of a leaf of another VR.
 StatusCondition copyAcrossVRs(const DcmElement& source, DcmElement& target) {
+  if (!source.isEmpty() && !meansTheSame(source.tag().vr(), target.tag().vr())) {
+    return ReportCondInvalidValue;
+  }
   const auto* chars = reinterpret_cast<const char*>(source.valueInByteOrder());
   if (chars == nullptr && source.length() != 0) return ReportCondInvalidValue;
   const std::string_view bytes(chars, source.length());
@@ -46,10 +65,13 @@ struct Contents {
 };
 
 Contents contentsOf(const DcmElement& element, bool isPresent) {
-  if (const auto* sequence = nodeCast<DcmSequenceOfItems>(&element)) {
-    return {element.tag().id(), isPresent, true, sequence->count() == 0, sequence->count()};
-  }
-  return {element.tag().id(), isPresent, false, element.isEmpty(), element.valueMultiplicity()};
+  const auto* sequence = nodeCast<DcmSequenceOfItems>(&element);
+  const bool isSequence = sequence != nullptr;
+  return {.id = element.tag().id(),
+          .isPresent = isPresent,
+          .isSequence = isSequence,
+          .isEmpty = isSequence ? sequence->count() == 0 : element.isEmpty(),
+          .count = isSequence ? sequence->count() : element.valueMultiplicity()};
 }
 
 bool verifyContents(const Contents& contents, std::string_view vm, std::string_view type,
@@ -149,7 +171,8 @@ StatusCondition borrowAndVerifySequence(const DcmItem& item, DcmTagId id,
                                         std::string_view type, ConsoleStreams* log,
                                         std::string_view module) {
   StatusCondition found = borrowSequence(item, id, sequence);
-  verifyContents(found.good() ? contentsOf(*sequence, true) : Contents{id}, vm, type, log, module);
+  verifyContents(found.good() ? contentsOf(*sequence, /*isPresent=*/true) : Contents{id}, vm, type,
+                 log, module);
   return found;
 }
 
@@ -210,7 +233,7 @@ StatusCondition putValueString(DcmItem& item, DcmTagId id, std::string_view valu
 StatusCondition insertElement(StatusCondition& result, DcmItem& item,
                               std::unique_ptr<DcmElement> element) {
   if (result.good()) {
-    result = element ? item.insert(std::move(element), true) : StatusMemoryExhausted;
+    result = element ? item.insert(std::move(element), /*replaceOld=*/true) : StatusMemoryExhausted;
   }
   return result;
 }
@@ -218,12 +241,12 @@ StatusCondition insertElement(StatusCondition& result, DcmItem& item,
 StatusCondition putSingleItem(DcmItem& item, DcmTagId id, std::unique_ptr<DcmItem> only) {
   auto sequence = std::make_unique<DcmSequenceOfItems>(id);
   if (only) RETURN_IF_BAD(sequence->appendItem(std::move(only)));
-  return item.insert(std::move(sequence), true);
+  return item.insert(std::move(sequence), /*replaceOld=*/true);
 }
 
 void stripAttributeFromItems(DcmSequenceOfItems& sequence, DcmTagId id) {
   for (DcmItem& item : sequence) {
-    item.removeAndDeleteElement(id, true).ignore();
+    item.removeAndDeleteElement(id, /*allOccurrences=*/true).ignore();
   }
 }
 

@@ -21,7 +21,8 @@ inline constexpr std::string_view kDocumentModule = "SR document";
 inline constexpr std::string_view kContentItemModule = "content item";
 
 /// Copies the value of the item's element of the same tag. `element` keeps its own VR, whichever
-/// the input chose, and is left alone when there is nothing to copy.
+/// the input chose, and is left alone when there is nothing to copy. A value that would turn into
+/// nonsense, such as doubles read as floats, is `ReportCondInvalidValue`.
 StatusCondition fetchElement(const DcmItem& item, DcmElement& element);
 StatusCondition fetchSequence(const DcmItem& item, DcmSequenceOfItems& sequence);
 
@@ -77,19 +78,22 @@ StatusCondition insertElement(StatusCondition& result, DcmItem& item,
 /// A sequence with the one given item, or an empty sequence for null.
 StatusCondition putSingleItem(DcmItem& item, DcmTagId id, std::unique_ptr<DcmItem> only);
 
-/// Puts a sequence with one item for each entry, which `writeItem(entry, item)` fills. Nothing is
-/// put for no entries, or after a failure.
+/// Puts a sequence with one item for each entry, which `writeItem(entry, item)` fills. For no
+/// entries an older sequence is removed; a failure changes nothing.
 template <typename Entries, typename WriteItem>
 StatusCondition putSequence(DcmItem& item, DcmTagId id, const Entries& entries,
                             WriteItem writeItem) {
-  if (entries.empty()) return StatusNormal;
+  if (entries.empty()) {
+    item.remove(id);
+    return StatusNormal;
+  }
   auto sequence = std::make_unique<DcmSequenceOfItems>(id);
   for (const auto& entry : entries) {
     auto child = std::make_unique<DcmItem>();
     RETURN_IF_BAD(writeItem(entry, *child));
     RETURN_IF_BAD(sequence->appendItem(std::move(child)));
   }
-  return item.insert(std::move(sequence), true);
+  return item.insert(std::move(sequence), /*replaceOld=*/true);
 }
 
 /// Deletes the attribute from the sequence's items, at every depth.

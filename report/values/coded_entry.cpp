@@ -97,7 +97,7 @@ StatusCondition ReportCodedEntry::writeSequence(DcmItem& dataset, DcmTagId id,
 StatusCondition ReportCodedEntry::writeItem(DcmItem& item, ConsoleStreams* /*log*/) const {
   RETURN_IF_BAD(putValueString(item, tag::CodeValue, value_));
   RETURN_IF_BAD(putValueString(item, tag::CodingSchemeDesignator, designator_));
-  RETURN_IF_BAD(putValueString(item, tag::CodingSchemeVersion, version_, false));
+  RETURN_IF_BAD(putValueString(item, tag::CodingSchemeVersion, version_, /*alsoWhenEmpty=*/false));
   return putValueString(item, tag::CodeMeaning, meaning_);
 }
 

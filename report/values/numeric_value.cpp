@@ -118,7 +118,7 @@ StatusCondition ReportNumericValue::printText(std::ostream& stream, uint32_t /*f
     return StatusNormal;
   }
   stream << '"' << printableString(number_) << "\" ";
-  unit_.printText(stream, true, true);
+  unit_.printText(stream, /*printCodeValue=*/true, /*printInvalid=*/true);
   return StatusNormal;
 }
 

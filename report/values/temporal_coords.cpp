@@ -37,6 +37,7 @@ bool ReportTemporalCoords::checkCoordinates(ConsoleStreams* log) const {
         log, "ReferencedSamplePositions/TimeOffsets/Datetime empty in TCOORD content item");
     return false;
   }
+  // Each name comes with a slash before it.
   PlainString filled;
   if (!positions_.isEmpty()) filled += "/SamplePositions";
   if (!offsets_.isEmpty()) filled += "/TimeOffsets";

@@ -209,7 +209,9 @@ StatusCondition ReportValueList<Entry>::parseText(std::string_view text) {
   const std::vector<std::string_view> pieces = splitText(text, ',');
   for (const std::string_view& piece : pieces) {
     auto entry = Format<Entry>::parse(piece);
-    if (!entry || (piece.empty() && &piece != &pieces.back())) return DcmCondCorruptedData;
+    // An empty piece is a datetime, but may only stand last.
+    const bool isGap = piece.empty() && &piece != &pieces.back();
+    if (!entry || isGap) return DcmCondCorruptedData;
     addItem(*std::move(entry));
   }
   return StatusNormal;

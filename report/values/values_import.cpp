@@ -38,19 +38,19 @@ StatusCondition ReportCodedEntry::importXml(const ReportXmlDocument& document,
                                             ReportXmlCursor cursor) {
   if (!cursor.isValid()) return ReportCondCorruptedXMLStructure;
   if (document.hasAttribute(cursor, "codValue")) {
-    document.attributeString(cursor, value_, "codValue", true);
-    document.attributeString(cursor, designator_, "codScheme", true);
-    document.attributeString(cursor, version_, "codVersion", true, false);
-    document.contentString(cursor, meaning_, {}, true);
+    document.attributeString(cursor, value_, "codValue", /*encode=*/true);
+    document.attributeString(cursor, designator_, "codScheme", /*encode=*/true);
+    document.attributeString(cursor, version_, "codVersion", /*encode=*/true, /*required=*/false);
+    document.contentString(cursor, meaning_, {}, /*encode=*/true);
     return invalidUnless(checkValidity());
   }
   for (ReportXmlCursor child = cursor.childNode(); child.isValid(); child.gotoNext()) {
     if (document.matchesNode(child, "scheme")) {
-      designator_ = document.childText(child, "designator", true);
+      designator_ = document.childText(child, "designator", /*required=*/true);
       version_ = document.childText(child, "version");
     } else {
-      document.contentString(child, value_, "value", true, false);
-      document.contentString(child, meaning_, "meaning", true, false);
+      document.contentString(child, value_, "value", /*encode=*/true, /*clear=*/false);
+      document.contentString(child, meaning_, "meaning", /*encode=*/true, /*clear=*/false);
     }
   }
   return invalidUnless(checkValidity());
@@ -66,7 +66,8 @@ StatusCondition ReportNumericValue::importXml(const ReportXmlDocument& document,
     result = unit_.importXml(document, document.namedChildNode(children, "unit"));
   }
   // `report_xml::emptyElements` writes the element even when there is no qualifier.
-  const ReportXmlCursor element = document.namedChildNode(children, "qualifier", false);
+  const ReportXmlCursor element =
+      document.namedChildNode(children, "qualifier", /*required=*/false);
   PlainString text;
   if (result.good() &&
       (element.childNode().isValid() || !document.contentString(element, text).empty())) {
@@ -87,16 +88,19 @@ StatusCondition ReportCompositeRef::importXml(const ReportXmlDocument& document,
 StatusCondition ReportImageRef::importXml(const ReportXmlDocument& document,
                                           ReportXmlCursor cursor) {
   RETURN_IF_BAD(ReportCompositeRef::importXml(document, cursor));
-  const ReportXmlCursor frames = document.namedChildNode(cursor.childNode(), "frames", false);
+  const ReportXmlCursor frames =
+      document.namedChildNode(cursor.childNode(), "frames", /*required=*/false);
   if (frames.isValid()) RETURN_IF_BAD(parseContent(document, frames, frames_));
-  const ReportXmlCursor state = document.namedChildNode(cursor.childNode(), "pstate", false);
+  const ReportXmlCursor state =
+      document.namedChildNode(cursor.childNode(), "pstate", /*required=*/false);
   return state.childNode().isValid() ? presentationState_.importXml(document, state) : StatusNormal;
 }
 
 StatusCondition ReportWaveformRef::importXml(const ReportXmlDocument& document,
                                              ReportXmlCursor cursor) {
   RETURN_IF_BAD(ReportCompositeRef::importXml(document, cursor));
-  const ReportXmlCursor channels = document.namedChildNode(cursor.childNode(), "channels", false);
+  const ReportXmlCursor channels =
+      document.namedChildNode(cursor.childNode(), "channels", /*required=*/false);
   return channels.isValid() ? parseContent(document, channels, channels_) : StatusNormal;
 }
 

@@ -169,7 +169,7 @@ const PlainString& ReportXmlDocument::contentString(ReportXmlCursor cursor, Plai
 StatusCondition ReportXmlDocument::elementFromContent(ReportXmlCursor cursor, DcmElement& element,
                                                       std::string_view name, bool required) const {
   StatusCondition found = checkNode(cursor, name.empty() ? nameOf(cursor) : name);
-  if (found.good()) return element.setValueString(textOf(cursor.node()->text, true));
+  if (found.good()) return element.setValueString(textOf(cursor.node()->text, /*encode=*/true));
   if (required && cursor.isValid()) {
     printMissingElementError(name);
   }
@@ -179,7 +179,7 @@ StatusCondition ReportXmlDocument::elementFromContent(ReportXmlCursor cursor, Dc
 PlainString ReportXmlDocument::childText(ReportXmlCursor parent, std::string_view name,
                                          bool required) const {
   PlainString text;
-  contentString(namedChildNode(parent.childNode(), name, required), text, {}, true);
+  contentString(namedChildNode(parent.childNode(), name, required), text, {}, /*encode=*/true);
   return text;
 }
 
@@ -190,11 +190,14 @@ PlainString ReportXmlDocument::personName(ReportXmlCursor parent) const {
   PlainString last;
   PlainString suffix;
   for (ReportXmlCursor part = parent.childNode(); part.isValid(); part.gotoNext()) {
-    contentString(part, prefix, "prefix", true, false);
-    contentString(part, first, "first", true, false);
-    contentString(part, middle, "middle", true, false);
-    contentString(part, last, "last", true, false);
-    contentString(part, suffix, "suffix", true, false);
+    const auto take = [&](std::string_view name, PlainString& text) {
+      contentString(part, text, name, /*encode=*/true, /*clear=*/false);
+    };
+    take("prefix", prefix);
+    take("first", first);
+    take("middle", middle);
+    take("last", last);
+    take("suffix", suffix);
   }
   PlainString name;
   DcmPersonNameElement::composeNameText(last, first, middle, prefix, suffix, name).ignore();

@@ -1,3 +1,4 @@
+#include "tests/fixtures/tree_transfer.h"
 #include "tests/report/report_fixtures.h"
 
 namespace zolpren::test {
@@ -78,6 +79,25 @@ TEST(Document, IsCompletedVerifiedAndRevised) {
   ASSERT_GOOD(report.markComplete());
   ASSERT_GOOD(report.makeRevision(true));
   EXPECT_EQ(report.predecessorDocuments().numberOfInstances(), 1U);
+}
+
+TEST(Document, WrittenIntoItsSourceLeavesNothingThatItHasTakenBack) {
+  DcmDataset source = sampleDataset();
+  LoggedReport report;
+  ASSERT_GOOD(report.readDataset(source));
+  ASSERT_GOOD(report.makeRevision());
+  report.codingSchemeList().clear();
+  while (report.contentTree().moveToPosition("1.1") != 0) {
+    report.contentTree().removeContentItemAtCursor();
+  }
+  ASSERT_GOOD(report.writeDataset(source));
+  DcmDataset fresh = datasetOf(report);
+  EXPECT_EQ(dumpTextOf(source), dumpTextOf(fresh));
+
+  ASSERT_GOOD(report.switchDocumentType(ReportDocumentType::keyObjectSelection));
+  report.addRoot();
+  ASSERT_GOOD(report.writeDataset(source));
+  EXPECT_FALSE(source.containsTag(tag::CompletionFlag));
 }
 
 TEST(Document, GetsNewUIDsFromTheLevelThatStartsAnew) {

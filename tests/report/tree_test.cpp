@@ -103,7 +103,14 @@ void applyRandomStep(ReportTree& tree, Model& model, std::mt19937& random) {
       break;
     }
     case 3: ASSERT_EQ(tree.moveToConcept(testCode(name)), model.search(all, hasName)); break;
-    case 4:
+    case 4: {
+      if (all.empty()) break;
+      ReportTreeCursor other(tree.rootNode());
+      other.seekPosition(Model::text(somewhere));
+      model.cursor = somewhere;
+      ASSERT_EQ(tree.moveToNode(other.currentNode()), model.id());
+      break;
+    }
     case 5:
       model.cursor = all.empty() ? Model::Path() : somewhere;
       ASSERT_EQ(tree.moveToPosition(Model::text(somewhere)), model.id());

@@ -109,5 +109,18 @@ TEST(Attributes, AValueKeepsItsOwnVRWhicheverTheInputChose) {
   EXPECT_EQ(fetchSequence(item, sequence), ReportCondInvalidValue);
 }
 
+TEST(Attributes, NumbersOfAnotherKindAreRefusedAndNotReinterpreted) {
+  for (const DcmVRKind vr : {EVR_FD, EVR_DS, EVR_UL}) {
+    DcmItem item;
+    ASSERT_GOOD(item.setElementText({tag::GraphicData, vr}, "100\\2000"));
+    EXPECT_EQ(ReportGraphicDataList().readAttribute(item, nullptr), ReportCondInvalidValue);
+  }
+  DcmItem item;
+  ASSERT_GOOD(item.setElementText({tag::NumericValue, EVR_US}, "49"));
+  PlainString value;
+  EXPECT_EQ(fetchAndVerifyValueString(item, tag::NumericValue, value, "1", "1", nullptr),
+            ReportCondInvalidValue);
+}
+
 }  // namespace
 }  // namespace zolpren::test
