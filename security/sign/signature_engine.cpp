@@ -134,6 +134,7 @@ StatusCondition SigSignatureEngine::computeMac(DcmItem& signatureItem, SigMAC& m
                                                DcmXferSyntax xfer,
                                                const DcmTagValueElement* tagList,
                                                DcmTagValueElement& signedTags, Buffer& digest) {
+  RETURN_IF_BAD(mac.startDigest());
   SigMACEncoder encoder;
   encoder.setDumpFile(dumpFile_);
   RETURN_IF_BAD(encoder.encodeItem(*item_, mac, xfer, signedTags, tagList));

@@ -103,7 +103,7 @@ class SigSignatureEngine {
   StatusCondition appendToSequence(DcmTagId id, std::unique_ptr<DcmItem> item);
   void removeSequenceIfEmpty(DcmTagId id);
 
-  /// The digest over the attached item and `signatureItem`, by a `mac` that has been started.
+  /// The digest over the attached item and `signatureItem`; `mac` is started anew.
   StatusCondition computeMac(DcmItem& signatureItem, SigMAC& mac, DcmXferSyntax xfer,
                              const DcmTagValueElement* tagList, DcmTagValueElement& signedTags,
                              Buffer& digest);

@@ -87,7 +87,6 @@ StatusCondition SigSignatureEngine::addSignature(const SigPrivateKey& key,
   if (!algorithm) return StatusMemoryExhausted;
   DcmTagValueElement signedTags(tag::DataElementsSigned);
   Buffer digest;
-  RETURN_IF_BAD(mac.startDigest());
   RETURN_IF_BAD(computeMac(*signature, mac, xfer, tagsToSign.get(), signedTags, digest));
   RETURN_IF_BAD(completeSignatureItem(*signature, *algorithm, digest.as<uint8_t>(), mac.macKind(),
                                       timestamp));

@@ -52,6 +52,12 @@ TEST_F(CredentialsTest, ACertificateKeepsItsPropertiesThroughAnItem) {
   EXPECT_EQ(certificate.writeToItem(item), DcmCondIllegalCall);
 }
 
+TEST_F(CredentialsTest, AnOutsizedSerialIsShownInHexadecimal) {
+  const std::string serial = "0x" + std::string(300, '7');
+  const Signer signer(authority.issue("alice", {.bits = 1024, .serial = serial}));
+  EXPECT_EQ(signer.certificate.serialText(), serial);
+}
+
 TEST_F(CredentialsTest, AFailedLoadLeavesNothing) {
   Signer signer(authority.issue("alice", {.bits = 1024}));
   const Credentials& files = signer.files;

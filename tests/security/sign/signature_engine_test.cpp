@@ -1,6 +1,7 @@
 #include "security/sign/signature_engine.h"
 
 #include <gmock/gmock.h>
+#include <openssl/evp.h>
 
 #include "data/dict/tags.h"
 #include "data/file/file_format.h"
@@ -199,6 +200,16 @@ TEST_F(SignatureEngine, ARefusalLeavesTheItemAsItWas) {
   EXPECT_EQ(timestamp.stampedBytes, 128);
   EXPECT_TRUE(dataset.containsTag(tag::CertifiedTimestampType, true));
   EXPECT_GOOD(verifySignature(dataset));
+}
+
+TEST_F(SignatureEngine, ADigestThatTheLibraryWithholdsIsAFailure) {
+  ASSERT_GOOD(signer.sign(dataset));
+  ASSERT_GOOD(engine.selectSignatureAt(0));
+
+  ASSERT_EQ(EVP_set_default_properties(nullptr, "provider=absent"), 1);
+  EXPECT_EQ(engine.verifySelectedSignature(), SigCondLibraryCallFailed);
+  ASSERT_EQ(EVP_set_default_properties(nullptr, ""), 1);
+  EXPECT_GOOD(engine.verifySelectedSignature());
 }
 
 TEST_F(SignatureEngine, SignsCompressedPixelsInTheirOwnSyntax) {

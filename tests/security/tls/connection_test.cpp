@@ -3,10 +3,13 @@
 #include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -61,11 +64,34 @@ std::future<ProgramResult> startOpenssl(std::vector<std::string> arguments) {
   return std::async(std::launch::async, runProgram, arguments, "");
 }
 
+std::array<int, 2> makeSocketPair() {
+  std::array<int, 2> sockets{};
+  EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets.data()), 0);
+  return sockets;
+}
+
+/// The result of `work`, which runs on a thread whose system calls keep being interrupted.
+template <typename Result>
+Result underSignals(const std::function<Result()>& work) {
+  struct sigaction interrupting = {};
+  struct sigaction previous = {};
+  interrupting.sa_handler = [](int) {};
+  ::sigaction(SIGUSR1, &interrupting, &previous);
+  std::packaged_task<Result()> task(work);
+  std::future<Result> outcome = task.get_future();
+  std::thread worker(std::move(task));
+  while (outcome.wait_for(5ms) == std::future_status::timeout) {
+    ::pthread_kill(worker.native_handle(), SIGUSR1);
+  }
+  worker.join();
+  ::sigaction(SIGUSR1, &previous, nullptr);
+  return outcome.get();
+}
+
 /// The two ends of a socket pair, after their handshakes.
 struct Link {
   Link(DcmTransportLayer& serverLayer, DcmTransportLayer& clientLayer) {
-    std::array<int, 2> sockets{};
-    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets.data()), 0);
+    const std::array<int, 2> sockets = makeSocketPair();
     server = openSecure(serverLayer, sockets[0]);
     client = openSecure(clientLayer, sockets[1]);
     auto accepting = std::async(std::launch::async, [this] { return server->acceptHandshake(); });
@@ -230,13 +256,45 @@ TEST_F(Tls, AnEstablishedConnection) {
   EXPECT_EQ(ends.server->readBytes(copy), 0);
 }
 
-TEST_F(Tls, AVanishedPeerIsAnErrorAndNoSignal) {
-  Link ends = link();
-  ::shutdown(ends.client->socket(), SHUT_RDWR);
+TEST_F(Tls, AKilledPeerIsAnErrorAndNoSignal) {
+  const std::array<int, 2> sockets = makeSocketPair();
+  const auto clientLayer = makeLayer(TlsRole::requestor, &client);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    clientLayer->openConnection(sockets[1], true).release()->connectHandshake();
+    ::raise(SIGKILL);
+  }
+  ::close(sockets[1]);
+  const Connection connection = openSecure(*makeLayer(TlsRole::acceptor, &server), sockets[0]);
+  EXPECT_EQ(connection->acceptHandshake(), success);
+  ::waitpid(child, nullptr, 0);
+
   errno = EINTR;
-  EXPECT_EQ(ends.server->writeBytes(bytesOf("anybody?")), -1);
+  EXPECT_EQ(connection->writeBytes(bytesOf("anybody?")), -1);
   EXPECT_EQ(errno, EIO);
-  EXPECT_EQ(readText(*ends.server, 9), "");
+  EXPECT_EQ(readText(*connection, 9), "");
+}
+
+TEST_F(Tls, ClosesAlthoughThePeerHasStoppedReading) {
+  const Link ends = link();
+  while (::send(ends.server->socket(), "ballast", 7, MSG_DONTWAIT) > 0) {
+  }
+  ends.server->closeConnection();
+  EXPECT_EQ(ends.server->socket(), kNoSocket);
+}
+
+TEST_F(Tls, AHandshakeOutlastsSignals) {
+  const std::array<int, 2> sockets = makeSocketPair();
+  const Connection accepting = openSecure(*makeLayer(TlsRole::acceptor, &server), sockets[0]);
+  const Connection calling = openSecure(*makeLayer(TlsRole::requestor, &client), sockets[1]);
+  accepting->setReadDeadline(std::nullopt);  // Only then does a signal get through to the library.
+  auto connected = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(100ms);
+    return calling->connectHandshake();
+  });
+  EXPECT_EQ(underSignals<TransportStatus>([&] { return accepting->acceptHandshake(); }), success);
+  EXPECT_EQ(connected.get(), success);
 }
 
 TEST_F(Tls, AReadThatMetItsDeadlineOrASignalCanBeRepeated) {
@@ -247,19 +305,8 @@ TEST_F(Tls, AReadThatMetItsDeadlineOrASignalCanBeRepeated) {
   EXPECT_TRUE(ends.server->missedReadDeadline());
   ends.server->setReadDeadline(std::nullopt);
 
-  struct sigaction interrupting = {};
-  struct sigaction previous = {};
-  interrupting.sa_handler = [](int) {};
-  ::sigaction(SIGUSR1, &interrupting, &previous);
-  std::promise<int> error;
-  std::thread reader([&] { error.set_value(ends.server->readBytes(buffer) < 0 ? errno : 0); });
-  std::future<int> outcome = error.get_future();
-  while (outcome.wait_for(10ms) == std::future_status::timeout) {
-    ::pthread_kill(reader.native_handle(), SIGUSR1);
-  }
-  reader.join();
-  ::sigaction(SIGUSR1, &previous, nullptr);
-  EXPECT_EQ(outcome.get(), EINTR);
+  const auto errorOfRead = [&] { return ends.server->readBytes(buffer) < 0 ? errno : 0; };
+  EXPECT_EQ(underSignals<int>(errorOfRead), EINTR);
 
   ASSERT_EQ(ends.client->writeBytes(bytesOf("late")), 4);
   EXPECT_EQ(readText(*ends.server, 9), "late");
