@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view kSeparators = " \t\n\v\f\r,=";
 constexpr std::string_view kQuotes = "\"'()";
 
-/// Symbolic names can double a list with every line.
-constexpr size_t kMaxPeersInList = 10000;
+/// How many peers all the symbolic names of a file may stand for. They can double with every line.
+constexpr size_t kMaxCopiedPeers = 100'000;
 
 constexpr std::pair<std::string_view, PlainString DcmQRSettings::*> kTextSettings[] = {
     {"ApplicationTitle", &DcmQRSettings::applicationTitle},
@@ -43,7 +43,8 @@ bool hasToken(std::string_view rest) { return !trimLeft(rest, kSeparators).empty
 /// Any quoting character closes any other.
 std::string_view takeToken(std::string_view& rest) {
   rest = trimLeft(rest, kSeparators);
-  if (rest.find_first_of(kQuotes) != 0) return takeUpTo(rest, kSeparators);
+  const bool quoted = !rest.empty() && kQuotes.find(rest.front()) != std::string_view::npos;
+  if (!quoted) return takeUpTo(rest, kSeparators);
   rest.remove_prefix(1);
   return takeUpTo(rest, kQuotes);
 }
@@ -54,14 +55,23 @@ void readNumber(std::string_view rest, T& setting) {
   setting = parseLeadingInteger<T>(trimLeft(rest, kSeparators)).value_or(setting);
 }
 
+int64_t bytesPerUnit(char prefix) {
+  switch (toLower(prefix)) {
+    case 'k': return 1 << 10;
+    case 'm': return 1 << 20;
+    case 'g': return 1 << 30;
+    default: return 1;
+  }
+}
+
 /// "500b", "64kb", "1024MB" or "1gb"; anything without the final "b" gives -1.
 int32_t parseByteCount(std::string_view word) {
   if (word.empty() || toLower(word.back()) != 'b') return -1;
   word.remove_suffix(1);
-  const size_t unit = word.empty() ? 0 : std::string_view("kmg").find(toLower(word.back())) + 1;
+  const int64_t unit = word.empty() ? 1 : bytesPerUnit(word.back());
   int32_t count = 0;
   scanInteger(word, count);
-  const int64_t bytes = count * (int64_t{1} << (10 * unit));
+  const int64_t bytes = count * unit;
   return static_cast<int32_t>(std::clamp<int64_t>(bytes, INT32_MIN, INT32_MAX));
 }
 
@@ -189,9 +199,10 @@ class Reader {
       fail("No symbolic names defined");
     } else if (host == hosts.end()) {
       fail("Symbolic name \"", token, "\" not defined");
-    } else if (const size_t count = peers.size() + host->peers.size(); count > kMaxPeersInList) {
-      fail("Memory allocation 5 (", count, ')');
+    } else if (copiedPeers_ + host->peers.size() > kMaxCopiedPeers) {
+      fail("Memory allocation 5 (", peers.size() + host->peers.size(), ')');
     } else {
+      copiedPeers_ += host->peers.size();
       peers.insert(peers.end(), host->peers.begin(), host->peers.end());
       return true;
     }
@@ -202,6 +213,7 @@ class Reader {
   DcmQRSettings& settings_;
   std::string line_;
   uint32_t lineNumber_ = 0;
+  size_t copiedPeers_ = 0;
   bool good_ = true;
 };
 

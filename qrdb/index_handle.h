@@ -92,6 +92,8 @@ class DcmQRIndexHandle : public DcmQRDatabaseHandle, public DcmQRIndexFile {
   /// The descriptor of the study, else a free one within the limit on studies, else null.
   DcmQRStudyDescriptor* DB_findStudyDescriptor(DcmQRStudyDescriptors& descriptors,
                                                std::string_view studyUid) const;
+  /// Forgets what was registered under the same file name, and, if the study is known already,
+  /// removes the earlier copies of the instance.
   StatusCondition DB_removeDuplicateImage(const DcmQRIndexRecord& added,
                                           DcmQRStudyDescriptors& descriptors);
   /// Evicts what the quota demands, counts the image in and writes the descriptors.

@@ -65,8 +65,10 @@ StatusCondition DcmQRIndexHandle::printIndex() {
   }
   int32_t number = 0;
   RETURN_IF_BAD(DB_beginRecordLoop(number));
-  for (DcmQRIndexRecord record; DB_nextRecord(number, record).good();) {
-    printRecord(out, number, record);
+  for (const DcmQRIndexRecord* record = nullptr;;) {
+    RETURN_IF_BAD(advance(number, record));
+    if (!record) break;
+    printRecord(out, number, *record);
   }
   writeLine(out, concat(recordRule(), "\nRECORDS IN THIS INDEXFILE: ", number));
   return StatusNormal;

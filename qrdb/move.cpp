@@ -9,6 +9,8 @@ StatusCondition DcmQRIndexHandle::DB_startMoveRequest(std::string_view sopClassU
                                                       DcmQRDatabaseStatus& status) {
   RETURN_IF_BAD(beginRequest(DcmQRService::move, sopClassUid, identifier, status));
   Request& request = *request_;
+  if (request.query.requireHigherKeys().bad()) return failRequest(status);
+
   const auto collect = [&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
     bool match = false;
     RETURN_IF_BAD(request.query.hierarchicalCompare(record, match));

@@ -108,6 +108,11 @@ bool matches(const DcmQRIdentifierElement& requested, const DcmQRIndexRecord& re
   return !key.slot || matchKeyValue(key.kind, requested.value, record.valueAt(*key.slot));
 }
 
+StatusCondition reportMissingKey(DcmQRLevel level) {
+  printErrorLine("hierarchicalCompare : No UID Key found at level ", toUnderlying(level));
+  return DcmQRIndexDatabaseError;
+}
+
 }  // namespace
 
 std::string_view levelName(DcmQRLevel level) { return kLevels[toUnderlying(level)].name; }
@@ -180,17 +185,22 @@ const DcmQRIdentifierElement* DcmQRQuery::uniqueKey(DcmQRLevel level) const {
   return nullptr;
 }
 
+StatusCondition DcmQRQuery::requireHigherKeys() const {
+  if (level_ < rootLevel_) return DcmQRIndexDatabaseError;
+  for (const Level& row : kLevels) {
+    if (liesAbove(row.level) && !uniqueKey(row.level)) return reportMissingKey(row.level);
+  }
+  return StatusNormal;
+}
+
 StatusCondition DcmQRQuery::hierarchicalCompare(const DcmQRIndexRecord& record, bool& match) const {
   match = false;
   if (level_ < rootLevel_) return DcmQRIndexDatabaseError;
 
   for (const Level& above : kLevels) {
-    if (above.level < rootLevel_ || above.level >= level_) continue;
+    if (!liesAbove(above.level)) continue;
     const DcmQRIdentifierElement* key = uniqueKey(above.level);
-    if (!key) {
-      printErrorLine("hierarchicalCompare : No UID Key found at level ", toUnderlying(above.level));
-      return DcmQRIndexDatabaseError;
-    }
+    if (!key) return reportMissingKey(above.level);
     if (!matches(*key, record)) return StatusNormal;
   }
 

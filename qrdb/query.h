@@ -49,6 +49,9 @@ class DcmQRQuery {
   PlainString checkFindKeys() const { return checkKeys(DcmQRService::find); }
   PlainString checkMoveKeys() const { return checkKeys(DcmQRService::move); }
 
+  /// Fails if `hierarchicalCompare` would for some record, whether or not there is such a one.
+  StatusCondition requireHigherKeys() const;
+
   /// Compares the unique key of each level above the query's, then all keys of that level. Fails
   /// on reaching a level whose unique key the request lacks.
   StatusCondition hierarchicalCompare(const DcmQRIndexRecord& record, bool& match) const;
@@ -65,6 +68,8 @@ class DcmQRQuery {
   /// Null when all is well.
   const char* checkLevel(DcmQRService service, DcmQRLevel level) const;
   const DcmQRIdentifierElement* uniqueKey(DcmQRLevel level) const;
+  /// Whether the information model has that level above the query's.
+  bool liesAbove(DcmQRLevel level) const { return level >= rootLevel_ && level < level_; }
 
   DcmQRLevel rootLevel_ = DcmQRLevel::patient;
   DcmQRLevel lowestLevel_ = DcmQRLevel::image;

@@ -98,8 +98,10 @@ StatusCondition DcmQRIndexHandle::deleteOldestImages(DcmQRStudyDescriptor& study
 StatusCondition DcmQRIndexHandle::forgetRecord(int32_t number, const DcmQRIndexRecord& record,
                                                DcmQRStudyDescriptors& descriptors) {
   DcmQRStudyDescriptor* study = findStudyInUse(descriptors, record.value(tag::StudyInstanceUID));
-  if (study) study->removeImage(record.imageSize);
-  return DB_clearRecord(number);
+  const int32_t size = record.imageSize;  // Clearing also wipes the record that a scan has lent us.
+  RETURN_IF_BAD(DB_clearRecord(number));
+  if (study) study->removeImage(size);
+  return StatusNormal;
 }
 
 void DcmQRIndexHandle::DB_removeImageFile(const PlainString& fileName) const {

@@ -76,7 +76,6 @@ DcmQRIndexRecord makeRecord(std::string_view sopClassUid, std::string_view fileN
 }
 
 bool isSameFile(const PlainString& one, const PlainString& other) {
-  if (one == other) return true;
   const auto resolved = canonicalPath(one);
   return resolved && resolved == canonicalPath(other);
 }
@@ -142,14 +141,20 @@ StatusCondition DcmQRIndexHandle::registerRecord(DcmQRIndexRecord& record) {
 StatusCondition DcmQRIndexHandle::DB_removeDuplicateImage(const DcmQRIndexRecord& added,
                                                           DcmQRStudyDescriptors& descriptors) {
   const std::string_view instanceUid = added.value(tag::SOPInstanceUID);
-  if (instanceUid.empty() || !findStudyInUse(descriptors, added.value(tag::StudyInstanceUID))) {
-    return StatusNormal;
-  }
+  const bool knownStudy = findStudyInUse(descriptors, added.value(tag::StudyInstanceUID));
+
   return forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
-    if (record.value(tag::SOPInstanceUID) != instanceUid) return StatusNormal;
+    const bool sameInstance =
+        !instanceUid.empty() && record.value(tag::SOPInstanceUID) == instanceUid;
+    // The record of a file that was overwritten must go, or its eviction would delete the new one.
+    const bool overwritten = record.fileName() == added.fileName() ||
+                             (sameInstance && isSameFile(record.fileName(), added.fileName()));
+    if (overwritten) return forgetRecord(number, record, descriptors);
+    if (!sameInstance || !knownStudy) return StatusNormal;
+
     const PlainString earlierFile = record.fileName();
     RETURN_IF_BAD(forgetRecord(number, record, descriptors));
-    if (!isSameFile(earlierFile, added.fileName())) DB_removeImageFile(earlierFile);
+    DB_removeImageFile(earlierFile);
     return StatusNormal;
   });
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "qrdb/index_handle.h"
+#include "support/text/format.h"
 #include "tests/fixtures/conditions.h"
 #include "tests/fixtures/temporary_folder.h"
 
@@ -92,6 +93,20 @@ TEST_F(QueryRetrieveConfig, ReportsWrongLinesAndKeepsTheOthers) {
                 ::testing::StartsWith(std::string("CONFIG Error: ") + message));
     EXPECT_EQ(config.networkTCPPort(), 7);
   }
+}
+
+TEST_F(QueryRetrieveConfig, SymbolicNamesCannotFillTheMemory) {
+  std::string table = "HostTable BEGIN\nh0 (A,h,1)\n";
+  for (int line = 1; line <= 13; ++line) {
+    table += concat('h', line, " h", line - 1, " h", line - 1, '\n').view();
+  }
+  for (int line = 0; line < 20; ++line) {
+    table += "copy h13\n";
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(read(table + "HostTable END\n"));
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::StartsWith("CONFIG Error: Memory allocation 5 (8192)!\n"));
 }
 
 }  // namespace

@@ -254,9 +254,14 @@ TEST_F(Query, RefusesBadRequestsAndReleasesTheLock) {
   }
 
   handle.setKeyChecking(false, false);
-  EXPECT_EQ(handle.DB_startMoveRequest(kMovePatientRoot, identifier("STUDY", {studyUid}), status),
-            DcmQRIndexDatabaseError);
-  EXPECT_EQ(status.status(), unableToProcess);
+  // In the second, no record gets as far as the key that is missing.
+  for (const DcmDataset& incomplete :
+       {identifier("STUDY", {studyUid}), identifier("SERIES", {{tag::PatientID, "nobody"}})}) {
+    EXPECT_EQ(handle.DB_startMoveRequest(kMovePatientRoot, incomplete, status),
+              DcmQRIndexDatabaseError);
+    EXPECT_EQ(status.status(), unableToProcess);
+    EXPECT_FALSE(isLocked());
+  }
 }
 
 TEST(Matching, FollowsTheKindOfValue) {

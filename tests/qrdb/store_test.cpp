@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "data/uid/uids.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/conditions.h"
+#include "tests/fixtures/scoped_setting.h"
 #include "tests/fixtures/storage_area.h"
 
 namespace zolpren {
@@ -130,6 +132,22 @@ TEST_F(Store, ReplacesAnEarlierCopyButNeverForAnEmptyUid) {
   expectOnly({"", "", "2.1", "2.2"});
 }
 
+TEST_F(Store, NeverEvictsTheFileThatItIsGiven) {
+  open(1);
+  store("1.1", "2.1");
+  const std::string name = RawIndex(folder.path()).records[0].fileName;
+
+  for (const auto& [study, instance] : {std::pair("1.2", "2.1"), {"1.3", "2.2"}}) {
+    DcmDataset corrected;
+    test::putAttributes(corrected,
+                        {{tag::StudyInstanceUID, study}, {tag::SOPInstanceUID, instance}});
+    ASSERT_GOOD(corrected.saveToFile(name, XS_LittleEndianExplicit));
+    DcmQRDatabaseStatus status;
+    EXPECT_GOOD(handle->DB_storeRequest("", "", name, status));
+    expectOnly({instance});
+  }
+}
+
 TEST_F(Store, EvictsTheOldestStudy) {
   open(2);
   store("1.1", "2.1");
@@ -206,6 +224,34 @@ TEST_F(Store, RefusesWhatItCouldNotFindAgain) {
     EXPECT_EQ(handle->DB_storeRequest("", "", file, status), DcmQRIndexDatabaseError);
     EXPECT_EQ(status.status(), unableToProcess);
   }
+}
+
+TEST_F(Store, AFailedWriteIsAnError) {
+  open();
+  store("1.1", "2.1");
+  const test::FileSizeLimit noRecords(44000);
+  EXPECT_EQ(handle->DB_instanceReviewed(0), DcmQRIndexDatabaseError);
+  EXPECT_EQ(store("1.1", "2.1"), outOfResources);
+  expectOnly({"2.1"});
+
+  fs::remove(RawIndex(folder.path()).records[0].fileName);
+  EXPECT_EQ(handle->DB_pruneInvalidRecords(), DcmQRIndexDatabaseError);
+  EXPECT_EQ(RawIndex(folder.path()).studies.size(), 1U);
+}
+
+TEST_F(Store, AnIndexThatCannotBeReadIsNotTakenForAnEmptyOne) {
+  ASSERT_EQ(::mkfifo(folder.path("index.dat").c_str(), 0600), 0);
+  open();
+  EXPECT_EQ(store("1.1", "2.1"), outOfResources);
+  EXPECT_EQ(handle->DB_pruneInvalidRecords(), DcmQRIndexDatabaseError);
+
+  DcmDataset request;
+  test::putAttributes(request, {{tag::QueryRetrieveLevel, "STUDY"}});
+  DcmQRDatabaseStatus status;
+  EXPECT_EQ(
+      handle->DB_startFindRequest(uid::FINDStudyRootQueryRetrieveInformationModel, request, status),
+      DcmQRIndexDatabaseError);
+  EXPECT_EQ(status.status(), unableToProcess);
 }
 
 TEST_F(Store, ManyProcessesAtOnceLoseNothing) {

@@ -1,12 +1,10 @@
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <set>
 
 #include "data/file/file_format.h"
 #include "tests/data/tree/tree_testing.h"
 #include "tests/fixtures/run_program.h"
+#include "tests/fixtures/scoped_setting.h"
 #include "tests/fixtures/temporary_folder.h"
 
 namespace zolpren::test {
@@ -21,26 +19,6 @@ using ::testing::Not;
 std::string pixels(char fill = 'p', size_t size = 10'000) {
   return element(tag::PixelData, "OW", std::string(size, fill));
 }
-
-/// Makes every write beyond `size` bytes of a file fail, for the length of a scope.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t size) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    const rlimit limit{size, previous_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, handler_);
-  }
-
- private:
-  void (*handler_)(int);
-  rlimit previous_{};
-};
 
 class LoadAndSave : public ::testing::Test {
  protected:
