@@ -11,12 +11,12 @@ constexpr uint32_t kColumnGap = 2;
 PlainString blanks(uint32_t count) { return {count, ' '}; }
 
 PlainString column(PlainString text, uint32_t width) {
-  return text.resize(width, ' ').append(blanks(kColumnGap));
+  return text.resize(std::max(width, text.length()), ' ').append(blanks(kColumnGap));
 }
 
-/// `row`, and then `text` with all its lines in the column where the first one starts.
-PlainString withLastColumn(PlainString row, std::string_view text) {
-  const PlainString margin = blanks(row.length());
+/// `row`, and then `text` with `indent` blanks before each of its further lines.
+PlainString withLastColumn(PlainString row, std::string_view text, uint32_t indent) {
+  const PlainString margin = blanks(indent);
   for (const char c : text) {
     row += c;
     if (c == '\n') row += margin;
@@ -96,8 +96,8 @@ void CmdLineParser::getParamString(PlainString& text) const {
   for (const Param& param : params_) {
     if (param.description.empty()) continue;
     if (text.empty()) text = "parameters:\n";
-    const PlainString name = column(param.name, std::max(width, param.name.length()));
-    text += withLastColumn(blanks(kColumnGap) + name, param.description);
+    const PlainString row = blanks(kColumnGap) + column(param.name, width);
+    text += withLastColumn(row, param.description, width + 2 * kColumnGap);
   }
 }
 
@@ -116,6 +116,8 @@ PlainString CmdLineParser::groupText(const Group& group) const {
     widths.shortName = std::max(widths.shortName, option.shortName.length());
   }
 
+  // Further lines of help leave both gaps, even where there is no column of short names.
+  const uint32_t helpIndent = group.indent + widths.shortName + widths.longName + 2 * kColumnGap;
   PlainString text = group.heading ? *group.heading + '\n' : "";
   for (const Option& option : group.options) {
     PlainString row = blanks(group.indent);
@@ -125,7 +127,7 @@ PlainString CmdLineParser::groupText(const Group& group) const {
       text += concat(row, option.valueDescription, '\n');
       row = blanks(row.length());
     }
-    text += withLastColumn(row, option.help);
+    text += withLastColumn(row, option.help, helpIndent);
   }
   return text;
 }

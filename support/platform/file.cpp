@@ -84,8 +84,6 @@ std::optional<uint64_t> File::sizeIfRegular() const {
   return static_cast<uint64_t>(status.st_size);
 }
 
-bool File::isRegular() const { return sizeIfRegular().has_value(); }
-
 bool File::isDirectory() const {
   struct stat status {};
   return ::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode);

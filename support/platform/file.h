@@ -48,8 +48,6 @@ class File {
   std::optional<uint64_t> size() const;
   /// Nothing for a directory, a device or a pipe.
   std::optional<uint64_t> sizeIfRegular() const;
-  /// False for a directory, a device or a pipe.
-  bool isRegular() const;
   bool isDirectory() const;
 
  private:

@@ -35,7 +35,8 @@ general:
                 both streams
   paper:
     --portrait    upright
-    --landscape   sideways
+    --landscape   sideways,
+                    as a banner
     --copies      [n]umber
                   1 to 9
 per file:

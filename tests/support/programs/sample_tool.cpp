@@ -20,7 +20,7 @@ void declare(CmdLineParser& parser) {
   parser.addOption("--merge", "write to\nboth streams");
   parser.addSubGroup("paper:", 12, 0);
   parser.addOption("--portrait", "upright");
-  parser.addOption("--landscape", "sideways");
+  parser.addOption("--landscape", "sideways,\nas a banner");
   parser.addOption("--copies", 1, "[n]umber", "1 to 9");
   parser.addGroup("per file:");
   parser.addOption("--note", "+n", 1, "[t]ext", "for the next file");
