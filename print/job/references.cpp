@@ -45,9 +45,14 @@ StatusCondition readStoredLutReference(const DcmItem& parent, DcmElement& refere
   if (!item) return found;
 
   RETURN_IF_BAD(readAttribute(*item, reference));
-  if (reference.isEmpty() || luts.findByUID(reference.valueString())) return StatusNormal;
-  log.print("Error: ", parentName, " presentation LUT reference cannot be resolved");
-  return DcmCondIllegalCall;
+  if (reference.isEmpty()) return StatusNormal;
+  const PlainString lutUID = reference.valueString();
+  if (!luts.findByUID(lutUID)) {
+    log.print("Error: ", parentName, " presentation LUT reference cannot be resolved");
+    return DcmCondIllegalCall;
+  }
+  // Later look-ups go by the whole text, so further values would lose the image its LUT.
+  return reference.setValueText(lutUID);
 }
 
 }  // namespace zolpren

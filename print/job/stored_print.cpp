@@ -33,7 +33,7 @@ StoredPrintObject::StoredPrintObject(uint16_t illumination, uint16_t reflectedLi
 void StoredPrintObject::resetAll() {
   const LogSettings settings = log();
   *this = StoredPrintObject(0, 0);
-  film_ = FilmBoxAttributes();
+  makeAllEmpty(film_.illumination, film_.reflectedLight);
   attachLog(settings);
 }
 

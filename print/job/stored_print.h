@@ -220,7 +220,8 @@ class StoredPrintObject : public LoggingObject {
   static StatusCondition scuQueryPrinter(PrintAssociationClient& client);
 
   /// Settles whether the printer or we apply the job's LUT, and whether images go with 12 bits or
-  /// 8. The flags are the printer's, from the configuration.
+  /// 8. The flags are the printer's, from the configuration. If the printer gives the LUT no UID,
+  /// it is left to us.
   StatusCondition scuSendPresentationLut(PrintAssociationClient& client,
                                          bool presentationLutMatchRequired,
                                          bool presentationLutPrefersScpRendering,
@@ -246,6 +247,7 @@ class StoredPrintObject : public LoggingObject {
   StatusCondition scuPrintFilmSession(PrintAssociationClient& client) const;
 
   /// Deletes film box, film session and LUT on the printer, and forgets them even if that fails.
+  /// The LUT stays known while there is no context for its class.
   StatusCondition scuDeleteObjects(PrintAssociationClient& client);
 
   /// The viewing conditions and, if it has been created, the reference to the printer's LUT.

@@ -69,8 +69,9 @@ StatusCondition StoredPrintObject::writeCapabilities(DcmItem& dataset, uint64_t 
     RETURN_IF_BAD(appendReferencedSopItem(*sequence, classUID));
   }
   RETURN_IF_BAD(imageBoxes_.addImageSopClasses(*sequence, boxLimit));
-  if (!luts_.empty())
+  if (!luts_.empty()) {
     RETURN_IF_BAD(appendReferencedSopItem(*sequence, uid::PresentationLUTSOPClass));
+  }
   if (!annotations_.empty()) {
     RETURN_IF_BAD(appendReferencedSopItem(*sequence, uid::BasicAnnotationBoxSOPClass));
   }

@@ -42,7 +42,9 @@ Offer switched(const PrinterEntry& printer) {
   return (printer.configuration.*Supports)(printer.id) ? fixed<Terms>(printer) : Offer();
 }
 
+/// The default comes first.
 constexpr std::string_view kTrimChoices[] = {"NO", "YES"};
+/// Only shows that sizes are supported; no value is compared with it.
 constexpr std::string_view kAnySize[] = {"any"};
 
 enum class Accepts : uint8_t {

@@ -89,8 +89,9 @@ class ImageIntake {
 
   const DcmElement* require(DcmTagId id, std::string_view name) {
     const DcmElement* element = check_.find(id);
-    if (!element)
+    if (!element) {
       check_.refuse(missingAttribute, name, " missing in basic grayscale image sequence");
+    }
     return element;
   }
 
@@ -173,8 +174,9 @@ bool StoredPrintImageBox::scpUpdateImageBox(const ViewerConfiguration& configura
     return check.refuse(missingAttribute, "basic grayscale image sequence missing.");
   }
   const DcmItem* item = check.onlyItemOf(tag::BasicGrayscaleImageSequence);
-  if (!item)
+  if (!item) {
     return check.refuse(invalidValue, "basic grayscale image sequence number of items != 1");
+  }
   if (!scpStoreHardcopyImage(configuration, printerId, item, response, image, lutKind, checkLut)) {
     return false;
   }

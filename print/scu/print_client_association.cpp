@@ -43,8 +43,9 @@ StatusCondition proposeContexts(AscParameters& parameters, bool presentationLut,
     return ASC_proposePresentationContext(parameters, contextID, classUID, syntaxes);
   };
   RETURN_IF_BAD(propose(kPrintContext, kMetaClass));
-  if (presentationLut)
+  if (presentationLut) {
     RETURN_IF_BAD(propose(kPresentationLutContext, uid::PresentationLUTSOPClass));
+  }
   if (annotationBox) RETURN_IF_BAD(propose(kAnnotationBoxContext, uid::BasicAnnotationBoxSOPClass));
   return StatusNormal;
 }

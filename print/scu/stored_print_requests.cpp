@@ -114,8 +114,14 @@ StatusCondition StoredPrintObject::scuSendPresentationLut(PrintAssociationClient
   const PresentationLut& sent = printer_.printerAppliesLut ? *lut : identity;
   DcmDataset request;
   RETURN_IF_BAD(sent.writeToItem(request, /*withSOPInstance=*/false));
-  return createObject(client, uid::PresentationLUTSOPClass, printer_.presentationLutInstanceUID,
-                      request);
+  PlainString& lutUID = printer_.presentationLutInstanceUID;
+  StatusCondition result = createObject(client, uid::PresentationLUTSOPClass, lutUID, request);
+  if (lutUID.empty()) {
+    // No film can refer to a LUT that the printer has refused or not named, so we render it.
+    printer_.printerAppliesLut = false;
+    printer_.transmit12Bit = supports12Bit;
+  }
+  return result;
 }
 
 StatusCondition StoredPrintObject::scuCreateFilmSession(PrintAssociationClient& client,

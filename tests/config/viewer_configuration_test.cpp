@@ -135,6 +135,17 @@ ScreenSize = 250\250
   EXPECT_EQ(withGeneral("APPLICATION", "LOGLEVEL", "err").logLevel(), LogLevel::none);
 }
 
+TEST(ViewerConfiguration, AnEmptyFileOrAFolderHasNoKeysButAnEmptyTextIsOne) {
+  const test::TemporaryFolder folder;
+  for (const std::string& name : {folder.write("empty.cfg", ""), folder.path(".")}) {
+    const Config config(name);
+    EXPECT_STREQ(config.ownAETitle(), "MURVEL");
+    EXPECT_EQ(config.peerCount() + config.lutCount() + config.reportCount() + config.userCount(),
+              0U);
+  }
+  EXPECT_STREQ(withGeneral("NETWORK", "AETITLE", "").ownAETitle(), "");
+}
+
 TEST(ViewerConfiguration, ReadsAPeersTextsAndFlags) {
   const PeerKey<const char*> texts[] = {
       {"DESCRIPTION", &Config::peerDescription, nullptr},
@@ -230,6 +241,8 @@ Type = RECEIVER
   EXPECT_EQ(config.peerPort("FILM"), 104);
   EXPECT_EQ(config.peerMaxPdu("FILM"), 70000U);
   EXPECT_EQ(config.peerTimeout("FILM"), -5);
+  EXPECT_EQ(config.peerTimeout("INBOX"), -1);
+  EXPECT_FALSE(config.peerSupportsAnnotation("INBOX"));
   EXPECT_EQ(config.peerAuthentication("FILM"), PeerAuthentication::verify);
   EXPECT_EQ(config.peerAuthentication("INBOX"), PeerAuthentication::require);
   EXPECT_EQ(config.peerDisplayFormatCount("FILM"), 3U);

@@ -362,6 +362,25 @@ TEST_F(Provider, AcceptsWhatThePrinterOffers) {
   EXPECT_FALSE(film.filmBoxReferencesLut(kEightBitLut));
 }
 
+TEST_F(Provider, TakesTheLutOfAFilmSession) {
+  DcmUShortElement illumination(tag::Illumination);
+  DcmUShortElement ambient(tag::ReflectedAmbientLight);
+  DcmUIDElement reference(tag::ReferencedSOPInstanceUID);
+  ASSERT_GOOD(assignOnlyValue(illumination, 1500));
+  ASSERT_GOOD(assignOnlyValue(ambient, 7));
+  ASSERT_GOOD(reference.setValueText(kTwelveBitLut));
+  ASSERT_TRUE(createFilmBox("FULL"));
+  film.assignFilmBoxLutContext(illumination, ambient, reference, LutDepthKind::twelveBit);
+
+  DcmDataset context;
+  ASSERT_GOOD(film.putLutReferenceForRequest(context));
+  EXPECT_EQ(dumpTextOf(context), dumpTextOf(datasetOf({{tag::Illumination, "1500"},
+                                                       {tag::ReflectedAmbientLight, "7"},
+                                                       lutReference(kTwelveBitLut)})));
+  EXPECT_TRUE(film.filmBoxReferencesLut(kTwelveBitLut));
+  EXPECT_FALSE(updateImageBox("FULL")) << "8 bits do not suit 4096 entries";
+}
+
 TEST_F(Provider, CreatesOnlyLutsThatItsImagesCouldUse) {
   PresentationLut lut;
   const auto create = [&](const DcmDataset& request, bool supports12Bit,

@@ -6,6 +6,7 @@
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/test_printer.h"
 #include "tests/print/sample_jobs.h"
+#include "tests/security/tls/tls_testing.h"
 
 namespace zolpren::test {
 namespace {
@@ -127,6 +128,37 @@ TEST(ServiceUserLut, IsAppliedExactlyOnceAndAtADepthThatSuits) {
       EXPECT_EQ(valuesOf(printer.images.at(1), tag::PixelAspectRatio), "(absent)");
     }
   }
+}
+
+TEST_F(ServiceUser, RendersALutThatThePrinterGaveNoUID) {
+  job = reloaded(fullJob(1, rampLut(256, /*falling=*/true)));
+  when("create LUT", [](PrintExchange& exchange) {
+    exchange.response.as<NCreateRSP>()->PresenceFlags = presence::AffectedSOPClassUID;
+  });
+  ASSERT_GOOD(printer.connect(client));
+  ASSERT_GOOD(printJob(job, client, hardcopy(), {.prefersOwnRendering = true}));
+  EXPECT_EQ(pixelsOf(printer.images.at(1)), kTwelveBitReversed);
+}
+
+using SecureServiceUser = TlsTest;
+
+TEST_F(SecureServiceUser, PrintsOverTls) {
+  TestPrinter printer;
+  printer.secure(makeLayer(TlsRole::acceptor, &server));
+  printer.beforeResponse = [](PrintExchange&, AscAssociation& association) {
+    EXPECT_NE(ASC_peerCertificateLength(&association), 0U);
+    return true;
+  };
+  const auto layer = makeLayer(TlsRole::requestor, &client);
+  PrintAssociationClient user;
+  ASSERT_GOOD(user.openAssociation(layer.get(), "TEST_SCU", "TEST_SCP", "127.0.0.1",
+                                   printer.start(), kDefaultMaxPdu,
+                                   /*proposePresentationLut=*/true, /*proposeAnnotationBox=*/true,
+                                   /*implicitOnly=*/false));
+  StoredPrintObject job = reloaded(fullJob(1, PresentationLut()));
+  ASSERT_GOOD(printJob(job, user, hardcopy()));
+  EXPECT_GOOD(user.closeAssociation());
+  EXPECT_EQ(pixelsOf(printer.images.at(1)), kTwelveBit);
 }
 
 TEST_F(ServiceUser, ReferencesTheLutFromTheFilmSessionIfThePrinterWantsThat) {

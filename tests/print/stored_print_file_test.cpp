@@ -119,6 +119,18 @@ TEST(StoredPrintFile, TheFilmBoxLutReplacesTheOthersUntilItIsCleared) {
   EXPECT_EQ(reloaded(job).lutForImageBox(0)->type(), PresentationLutType::table);
 }
 
+TEST(StoredPrintFile, ALutReferenceThatWasAcceptedAlsoLeadsToItsLut) {
+  StoredPrintObject job = fullJob(1);
+  DcmDataset dataset = written(job);
+  DcmItem* item = nullptr;
+  ASSERT_GOOD(dataset.findSequenceItem(tag::ImageBoxContentSequence, item));
+  ASSERT_GOOD(item->findSequenceItem(tag::ReferencedPresentationLUTSequence, item));
+  ASSERT_GOOD(putStringElement(*item, tag::ReferencedSOPInstanceUID,
+                               concat(job.imageBoxes().lutInstanceUIDAt(0), R"(\1.2)")));
+  ASSERT_GOOD(job.readFromItem(dataset));
+  EXPECT_NE(job.lutForImageBox(0), nullptr);
+}
+
 struct Damage {
   /// The sequences that lead, each by its first item, to where the change is made.
   std::vector<DcmTagId> path;
