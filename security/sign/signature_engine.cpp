@@ -15,12 +15,10 @@ namespace {
 
 constexpr size_t kMacIdCount = 65536;
 
-DcmItem* firstWithMacId(DcmSequenceOfItems* sequence, uint16_t macId) {
-  if (!sequence) return nullptr;
-  const auto found = std::find_if(sequence->begin(), sequence->end(), [macId](const DcmItem& item) {
+bool usesMacId(const DcmSequenceOfItems& sequence, uint16_t macId) {
+  return std::any_of(sequence.begin(), sequence.end(), [macId](const DcmItem& item) {
     return SigSignatureEngine::readMacId(item) == macId;
   });
-  return found == sequence->end() ? nullptr : &*found;
 }
 
 void removeAllWithMacId(DcmSequenceOfItems& sequence, uint16_t macId) {
@@ -34,6 +32,7 @@ void removeAllWithMacId(DcmSequenceOfItems& sequence, uint16_t macId) {
 void SigSignatureEngine::attachToItem(DcmItem* item) {
   deselectSignature();
   item_ = item;
+  macParameterPositions_.clear();
 }
 
 uint32_t SigSignatureEngine::signatureCount() const {
@@ -45,8 +44,7 @@ StatusCondition SigSignatureEngine::selectSignatureAt(uint32_t index) {
   deselectSignature();
   selectedSignature_ = signatureAt(index);
   if (!selectedSignature_) return DcmCondIllegalCall;
-  selectedMacParameters_ =
-      firstWithMacId(findSequence(tag::MACParametersSequence), readMacId(*selectedSignature_));
+  selectedMacParameters_ = findMacParameters(readMacId(*selectedSignature_));
   selectedCertificate_.emplace().readFromItem(*selectedSignature_).ignore();
   return StatusNormal;
 }
@@ -64,7 +62,8 @@ StatusCondition SigSignatureEngine::removeSignatureAt(uint32_t index) {
   DcmSequenceOfItems* signatures = findSequence(tag::DigitalSignaturesSequence);
   const uint16_t macId = readMacId(*signatures->remove(index));
   DcmSequenceOfItems* parameters = findSequence(tag::MACParametersSequence);
-  if (parameters && !firstWithMacId(signatures, macId)) removeAllWithMacId(*parameters, macId);
+  if (parameters && !usesMacId(*signatures, macId)) removeAllWithMacId(*parameters, macId);
+  macParameterPositions_.clear();
 
   removeSequenceIfEmpty(tag::DigitalSignaturesSequence);
   removeSequenceIfEmpty(tag::MACParametersSequence);
@@ -116,6 +115,19 @@ DcmSequenceOfItems* SigSignatureEngine::findSequence(DcmTagId id) const {
 DcmItem* SigSignatureEngine::signatureAt(uint32_t index) const {
   DcmSequenceOfItems* signatures = findSequence(tag::DigitalSignaturesSequence);
   return signatures ? signatures->itemAt(index) : nullptr;
+}
+
+DcmItem* SigSignatureEngine::findMacParameters(uint16_t macId) {
+  DcmSequenceOfItems* parameters = findSequence(tag::MACParametersSequence);
+  if (!parameters) return nullptr;
+  if (macParameterPositions_.empty()) {
+    uint32_t position = 0;
+    for (const DcmItem& item : *parameters) {
+      macParameterPositions_.try_emplace(readMacId(item), position++);
+    }
+  }
+  const auto found = macParameterPositions_.find(macId);
+  return found == macParameterPositions_.end() ? nullptr : parameters->itemAt(found->second);
 }
 
 StatusCondition SigSignatureEngine::appendToSequence(DcmTagId id, std::unique_ptr<DcmItem> item) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -33,7 +34,7 @@ class SigSignatureEngine {
  public:
   virtual ~SigSignatureEngine() = default;
 
-  /// Both end the selection.
+  /// Both end the selection. Attach again after others have changed the item's MAC parameters.
   void attachToItem(DcmItem* item);
   void detachFromItem() { attachToItem(nullptr); }
 
@@ -98,6 +99,8 @@ class SigSignatureEngine {
   /// The attached item's own sequence; null when it has none of VR SQ.
   DcmSequenceOfItems* findSequence(DcmTagId id) const;
   DcmItem* signatureAt(uint32_t index) const;
+  /// The first item with that number; null when there is none.
+  DcmItem* findMacParameters(uint16_t macId);
 
   /// Appends to that sequence, which is made when it is missing.
   StatusCondition appendToSequence(DcmTagId id, std::unique_ptr<DcmItem> item);
@@ -110,6 +113,9 @@ class SigSignatureEngine {
 
   DcmItem* item_ = nullptr;
   std::FILE* dumpFile_ = nullptr;
+  /// Where each MAC ID first occurs among the parameters; empty until it is needed. A file chooses
+  /// the lengths of both sequences, so one must not be searched for each item of the other.
+  std::map<uint16_t, uint32_t> macParameterPositions_;
   DcmItem* selectedSignature_ = nullptr;
   DcmItem* selectedMacParameters_ = nullptr;
   std::optional<SigCertificate> selectedCertificate_;

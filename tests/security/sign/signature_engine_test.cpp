@@ -304,6 +304,15 @@ TEST_F(SignatureEngine, RemovalKeepsSharedParametersAndDropsEmptySequences) {
   EXPECT_TRUE(bytesWrittenBy(dataset) == before);
 }
 
+TEST_F(SignatureEngine, FindsTheParametersThatARemovalHasMoved) {
+  ASSERT_GOOD(signer.sign(dataset, "SHA1"));
+  ASSERT_GOOD(signer.sign(dataset, "MD5"));
+  ASSERT_GOOD(engine.selectSignatureAt(1));
+  ASSERT_GOOD(engine.removeSignatureAt(0));
+  ASSERT_GOOD(engine.selectSignatureAt(0));
+  EXPECT_GOOD(engine.verifySelectedSignature());
+}
+
 TEST(MacIds, TheLowestThatNeitherSequenceUses) {
   DcmItem owner;
   SigSignatureEngine engine;
