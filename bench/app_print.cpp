@@ -108,7 +108,7 @@ class Bench {
     const test::ProgramResult joined =
         test::runProgram({"sh", "-c", R"(cat ./* >"$0")", written}, output_);
     require(joined.exitCode == 0, "joining what was written");
-    reportRatio("print 200 of 512 x 512 at 1024 x 1024 / copy of the bytes written", many.seconds,
+    reportRatio("print 200 x 512^2 at 1024^2 / copy of the output", many.seconds,
                 copy(written).seconds, kTimeLimit);
     reportRatio("  its peak memory / that for 20", many.peakBytes, few.peakBytes, kGrowthLimit);
   }

@@ -4,11 +4,13 @@
 #include "app/zolpren/options.h"
 #include "app/zolpren/print_run.h"
 #include "data/dict/global_dictionary.h"
+#include "support/base/buffer.h"
 #include "support/console/console.h"
 
 int main(int count, char** arguments) {
   using namespace zolpren;
   mergeStderrIntoStdout();
+  keepFreedMemoryForReuse();
   try {
     // Whatever is wrong with a dictionary file is said first.
     globalDataDictionary();

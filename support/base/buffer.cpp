@@ -1,5 +1,6 @@
 #include "support/base/buffer.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -23,6 +24,12 @@ std::byte* obtain(size_t size) {
 }
 
 }  // namespace
+
+void keepFreedMemoryForReuse() {
+  constexpr int kLargestKeptBlock = 16 << 20;
+  ::mallopt(M_MMAP_THRESHOLD, kLargestKeptBlock);
+  ::mallopt(M_TRIM_THRESHOLD, 4 * kLargestKeptBlock);
+}
 
 void Buffer::release() { std::free(data_); }  // NOLINT(cppcoreguidelines-no-malloc)
 

@@ -94,6 +94,10 @@ class Buffer {
   size_t capacity_ = 0;
 };
 
+/// Has the process keep some tens of megabytes of freed memory for the next buffers, where it would
+/// give them back and fault them in anew. For the `main` of a program that handles many images.
+void keepFreedMemoryForReuse();
+
 inline std::span<const std::byte> bytesOf(std::string_view text) {
   return {reinterpret_cast<const std::byte*>(text.data()), text.size()};
 }

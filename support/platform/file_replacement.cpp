@@ -42,22 +42,27 @@ FileReplacement::FileReplacement(const PlainString& path) {
     file_ = File::open(path, O_WRONLY);
     return;
   }
+  if (exists && old.st_size == 0) {
+    file_ = File::open(path, O_WRONLY);
+    if (file_.isOpen()) emptyOriginal_ = path;
+    return;
+  }
   // Renaming asks only the directory, and would get past a write-protected file.
   if (exists && !mayWrite(path)) return;
 
   target_ = followLinks(path.str());
   createTemporary();
   if (!exists || !file_.isOpen()) return;
-  replacesData_ = old.st_size > 0;
+  replacesData_ = true;
   // Only a privileged process may give a file away, and some file systems know no modes.
   std::ignore = ::fchown(file_.descriptor(), old.st_uid, old.st_gid);
   std::ignore = ::fchmod(file_.descriptor(), old.st_mode & ALLPERMS);
 }
 
 FileReplacement::~FileReplacement() {
-  if (temporary_.empty()) return;
   const int reason = errno;
-  removeFile(temporary_);
+  if (!temporary_.empty()) removeFile(temporary_);
+  if (!emptyOriginal_.empty()) std::ignore = ::truncate(emptyOriginal_.c_str(), 0);
   errno = reason;
 }
 
@@ -78,6 +83,7 @@ bool FileReplacement::commit() {
   if (!file_.close()) return false;
   if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
   temporary_.clear();
+  emptyOriginal_.clear();
   return true;
 }
 

@@ -9,7 +9,8 @@ namespace zolpren {
 ///
 /// The bytes go to a temporary file in the same directory, which takes the target's name in
 /// `commit` and is removed without one. A link is followed, and an existing file keeps its mode.
-/// A device or a pipe cannot be replaced and is written directly.
+/// A device or a pipe cannot be replaced and is written directly. So is an empty file, such as a
+/// reserved name, which a failure empties again: renaming over it would start a flush to the disk.
 class FileReplacement {
  public:
   /// When the target cannot be written, `file()` is closed and `errno` says why.
@@ -29,6 +30,7 @@ class FileReplacement {
 
   PlainString target_;
   PlainString temporary_;
+  PlainString emptyOriginal_;
   File file_;
   bool replacesData_ = false;
 };

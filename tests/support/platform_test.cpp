@@ -125,6 +125,10 @@ TEST(FileReplacement, TouchesTheTargetOnlyOnCommit) {
   EXPECT_EQ(fs::status(target).permissions(), fs::perms{0640});
   EXPECT_THAT(folder.list(), ElementsAre("link", "target"));
 
+  const std::string reserved = folder.write("reserved", "");
+  EXPECT_TRUE(FileReplacement(reserved).file().write(bytesOf("abandoned")));
+  EXPECT_EQ(fs::file_size(reserved), 0U);
+
   EXPECT_FALSE(FileReplacement(folder.path("absent/file")).commit());
   EXPECT_FALSE(FileReplacement("/dev/full").file().write(bytesOf("no room")));
 }
