@@ -6,10 +6,12 @@
 #include "data/dict/global_dictionary.h"
 #include "support/base/buffer.h"
 #include "support/console/console.h"
+#include "support/platform/process.h"
 
 int main(int count, char** arguments) {
   using namespace zolpren;
   mergeStderrIntoStdout();
+  ignoreWriteSignals();
   keepFreedMemoryForReuse();
   try {
     // Whatever is wrong with a dictionary file is said first.

@@ -15,6 +15,7 @@ namespace zolpren {
 namespace {
 
 constexpr const char* kNullDevice = "/dev/null";
+constexpr int kWriteSignals[] = {SIGPIPE, SIGXFSZ};
 
 constinit Mutex childrenMutex;
 constinit std::vector<pid_t> children;
@@ -30,7 +31,12 @@ class SpawnPlan {
     sigset_t noSignals;
     ::sigemptyset(&noSignals);
     note(::posix_spawnattr_setsigmask(&attributes_, &noSignals));
-    const int flags = POSIX_SPAWN_SETSIGMASK | (options.detached ? POSIX_SPAWN_SETSID : 0);
+    sigset_t restored = noSignals;
+    for (const int signal : kWriteSignals)
+      ::sigaddset(&restored, signal);
+    note(::posix_spawnattr_setsigdefault(&attributes_, &restored));
+    const int flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                      (options.detached ? POSIX_SPAWN_SETSID : 0);
     note(::posix_spawnattr_setflags(&attributes_, static_cast<short>(flags)));
   }
   SpawnPlan(const SpawnPlan&) = delete;
@@ -81,6 +87,11 @@ class SpawnPlan {
 }  // namespace
 
 uint32_t currentProcessId() { return static_cast<uint32_t>(::getpid()); }
+
+void ignoreWriteSignals() {
+  for (const int signal : kWriteSignals)
+    std::signal(signal, SIG_IGN);
+}
 
 std::optional<int> spawnProcess(std::span<const PlainString> arguments,
                                 const SpawnOptions& options) {

@@ -10,6 +10,10 @@ namespace zolpren {
 
 uint32_t currentProcessId();
 
+/// Lets a write to a closed pipe, or beyond the limit on file sizes, fail instead of ending the
+/// process. The children of `spawnProcess` do not inherit this.
+void ignoreWriteSignals();
+
 /// The number under which a child finds `SpawnOptions::inherited`.
 inline constexpr int kInheritedDescriptor = 3;
 
