@@ -102,14 +102,17 @@ TEST_F(DocumentSessionTest, AStateGoesIntoTheDatabaseWithItsImageAndComesBack) {
 TEST_F(DocumentSessionTest, AReferencedImageReplacesTheImageOrNothing) {
   constexpr const char* kBroken = "1.2.999.1.1.3";
   ASSERT_GOOD(store.storeFileInDatabase(image(kImageB).file()));
-  // Its pixels can be used, so this one is refused only after it has been attached.
-  ImageBuilder broken = image(kBroken);
-  ASSERT_GOOD(store.storeFileInDatabase(
-      broken.set(tag::WindowCenter, "1\\2").set(tag::WindowWidth, "x\\y").file()));
+  ASSERT_GOOD(store.storeFileInDatabase(image(kBroken).file()));
   openImageA();
   ASSERT_GOOD(session.addImageToState(kStudy, kSeries, kImageB));
   ASSERT_GOOD(session.addImageToState(kStudy, kSeries, kBroken));
   EXPECT_EQ(session.referencedImageCount(), 3U);
+
+  // Its pixels can be used, so this one is refused only after it has been attached.
+  const uint16_t number[] = {7};
+  image(kBroken)
+      .setWords(tag::SOPInstanceUID, EVR_US, number)
+      .save(station.index().records.at(1).fileName);
 
   ASSERT_GOOD(session.openReferencedImage(1, false));
   EXPECT_EQ(shownImage(), kImageB);

@@ -45,7 +45,7 @@ TEST(PrintProgramFailures, AWrongCommandLineStartsAndStoresNothing) {
       {{"+O", "mark.pbm", "-1", "0"}, "Invalid value for option --overlay (underflow: -1)"},
       {{"--nospool", "--copies", "2"}, "--copies not allowed with --nospool"},
       {{"--nospool", "--owner", "me", "--label", "x"}, "--label not allowed with --nospool"},
-      {{"@absent"}, "Cannot open command file @absent"},
+      {{"@absent"}, "Cannot open command file absent"},
   };
   const Workstation station;
   ImageBuilder(2, 2).save(station.path("good.dcm"));
@@ -163,9 +163,8 @@ TEST(PrintProgramFailures, SaysWhatWentWrongAndLeavesNoStrayFile) {
 /// the limit does not apply; the exit code follows them.
 std::string printOnFullDisk(const Workstation& station, int blocks, const Words& arguments) {
   Words command = station.command(arguments);
-  command.insert(command.begin(),
-                 {"sh", "-c", R"((trap '' XFSZ; ulimit -f "$0"; "$@"; echo "exit $?") | cat)",
-                  std::to_string(blocks)});
+  command.insert(command.begin(), {"sh", "-c", R"((ulimit -f "$0"; "$@"; echo "exit $?") | cat)",
+                                   std::to_string(blocks)});
   return runProgram(command, station.path()).allOutput();
 }
 

@@ -14,7 +14,7 @@ namespace zolpren::test {
 namespace {
 
 constexpr std::string_view kSpooler = R"(#!/bin/sh
-cd "$(dirname "$0")" || exit
+cd "${0%/*}" || exit
 printf '<%s>' "$@" >"starting.$$" && mv "starting.$$" "started/$$"
 )";
 
