@@ -87,7 +87,7 @@ class PrintJob {
   // The Stored Print object.
 
   /// Writes the boxes of one film. The object keeps the instance UID and the annotation that it is
-  /// given for this.
+  /// given for this. An annotation that its box cannot hold, one with a backslash, fails the write.
   StatusCondition writeStoredPrintFile(std::string_view fileName, bool withRequestedSize,
                                        bool explicitVR, std::string_view instanceUID = {});
   StatusCondition storeStoredPrintInDatabase(bool withRequestedSize);
@@ -129,7 +129,7 @@ class PrintJob {
   StatusCondition appendBoxForFile(const InstanceAddress& address);
 
   PlainString composeAnnotation() const;
-  void applyAnnotation();
+  StatusCondition applyAnnotation();
 
   const ViewerConfiguration& configuration_;
   const ViewerLog& log_;

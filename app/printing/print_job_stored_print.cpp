@@ -28,10 +28,10 @@ PlainString PrintJob::composeAnnotation() const {
   return text.substr(0, kMaxAnnotationLength);
 }
 
-void PrintJob::applyAnnotation() {
+StatusCondition PrintJob::applyAnnotation() {
   if (!annotation_.enabled) {
     storedPrint_->dropAnnotations();
-    return;
+    return StatusNormal;
   }
   const PlainString text = composeAnnotation();
   if (configuration_.peerSessionLabelAnnotation(printer_)) film_.label = text;
@@ -41,16 +41,17 @@ void PrintJob::applyAnnotation() {
     storedPrint_->dropAnnotations();
   } else if (configuration_.peerAnnotationFormatId(printer_, formatId)) {
     const uint16_t position = configuration_.peerAnnotationPosition(printer_);
-    storedPrint_->replaceAnnotation(formatId.view(), text.view(), position).ignore();
+    return storedPrint_->replaceAnnotation(formatId.view(), text.view(), position);
   }
+  return StatusNormal;
 }
 
 StatusCondition PrintJob::writeStoredPrintFile(std::string_view fileName, bool withRequestedSize,
                                                bool explicitVR, std::string_view instanceUID) {
   if (fileName.empty()) return DcmCondIllegalCall;
-  applyAnnotation();
 
   const auto write = [&]() -> StatusCondition {
+    RETURN_IF_BAD(applyAnnotation());
     const PlainString ownUID = instanceUID.empty() ? createUniqueUID() : PlainString(instanceUID);
     RETURN_IF_BAD(storedPrint_->assignInstanceUID(ownUID));
     DcmFileFormat file;

@@ -96,6 +96,14 @@ TEST_F(PrintJobTest, QueuesOneFilmAtATime) {
   EXPECT_THAT(station_.spoolFiles().at(0), EndsWith("\nlabel        LABELLER 2000/10 Ward 4\n"));
 }
 
+TEST_F(PrintJobTest, StoresNoFilmThatWouldLackItsAnnotation) {
+  viewer_.assignAnnotationText(R"(left\right)");
+  ASSERT_GOOD(storeHardcopy());
+  EXPECT_EQ(viewer_.queuePrintJob(/*dropPrinted=*/true), DcmCondIllegalCall);
+  EXPECT_THAT(station_.stored(uid::StoredPrintStorage), SizeIs(0));
+  EXPECT_EQ(viewer_.numberOfImageBoxes(), 1U);
+}
+
 TEST_F(PrintJobTest, TakesTheNextNumberRatherThanAnotherRunsFile) {
   PlainString temporary;
   PlainString name;
