@@ -1,6 +1,6 @@
 # Compiler settings shared by every target.
 
-option(ZOLPREN_WERROR "Treat warnings as errors" ON)
+option(ZOLPREN_WERROR "Treat warnings as errors; on by default in CI" "$ENV{CI}")
 option(ZOLPREN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(ZOLPREN_FUZZ "Instrument for libFuzzer and build the fuzzers (needs Clang)" OFF)
 

@@ -2,6 +2,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# How many processes to run side by side.
+jobs=${JOBS:-$(nproc)}
+
 # Debian 12 packages, by what they are needed for.
 declare -A packages=(
   [build]="g++ cmake ninja-build ccache zlib1g-dev libssl-dev libgtest-dev libgmock-dev libxml2-dev"
@@ -38,5 +41,5 @@ build() {
   local preset=$1
   shift
   cmake --preset "$preset" --log-level=WARNING >/dev/null
-  cmake --build --preset "$preset" --parallel "${JOBS:-3}" ${1:+--target "$@"}
+  cmake --build --preset "$preset" --parallel "$jobs" ${1:+--target "$@"}
 }
