@@ -14,8 +14,9 @@ constexpr char kListSeparator = '\\';
 
 std::pair<uint32_t, uint32_t> parsePair(std::string_view text, char separator) {
   uint32_t first = 0;
-  if (scanInteger(text, first) != NumberStatus::normal || !text.starts_with(separator)) return {};
-  const auto second = parseLeadingInteger<uint32_t>(text.substr(1));
+  if (scanInteger(text, first) != NumberStatus::normal || !takeCharacter(text, separator))
+    return {};
+  const auto second = parseLeadingInteger<uint32_t>(text);
   if (!second) return {};
   return {first, *second};
 }
@@ -41,9 +42,7 @@ double ConfigValue::asReal(double ifAbsent) const {
 }
 
 bool ConfigValue::beginsWith(std::string_view word) const {
-  const std::string_view start = view().substr(0, word.size());
-  return std::equal(start.begin(), start.end(), word.begin(), word.end(),
-                    [](char given, char wanted) { return toUpper(given) == wanted; });
+  return startsWithIgnoringCase(view(), word);
 }
 
 std::pair<uint32_t, uint32_t> ConfigValue::pair() const {

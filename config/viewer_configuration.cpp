@@ -118,9 +118,8 @@ PeerType ViewerConfiguration::parsePeerType(const char* text, ConsoleStreams& co
     if (given == word) return type;
   }
   if (verbose) {
-    writeLine(console.lockErrorStream(),
-              concat("warning: unsupported peer type in config file: '", text, "', ignoring."));
-    console.unlockErrorStream();
+    console.writeErrorLine(
+        concat("warning: unsupported peer type in config file: '", text, "', ignoring."));
   }
   return PeerType::storage;
 }

@@ -30,8 +30,7 @@ StatusCondition DIMSE_wrapCondition(const StatusCondition& condition,
 }
 
 void DIMSE_printCondition(const StatusCondition& condition, ConsoleStreams& console) {
-  writeLine(console.lockErrorStream(), numberedText(condition));
-  console.unlockErrorStream();
+  console.writeErrorLine(numberedText(condition));
 }
 
 }  // namespace zolpren

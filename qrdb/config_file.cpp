@@ -10,11 +10,6 @@ namespace {
 
 using Peers = std::vector<DcmQRPeer>;
 
-bool isSameHost(std::string_view one, std::string_view other) {
-  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
-                    [](char a, char b) { return toLower(a) == toLower(b); });
-}
-
 const DcmQRPeer* findPeer(const Peers& peers, std::string_view aeTitle) {
   for (const DcmQRPeer& peer : peers) {
     if (peer.aeTitle == aeTitle) return &peer;
@@ -124,7 +119,7 @@ bool DcmQRConfigFile::writableStorageArea(std::string_view aeTitle) const {
 bool DcmQRConfigFile::peerInAETitle(std::string_view calledAETitle, std::string_view callingAETitle,
                                     std::string_view hostName) const {
   const auto isCaller = [&](const DcmQRPeer& peer) {
-    return peer.aeTitle == callingAETitle && isSameHost(peer.hostName, hostName);
+    return peer.aeTitle == callingAETitle && equalsIgnoringCase(peer.hostName, hostName);
   };
   return std::ranges::any_of(settings_.entities, [&](const DcmQRAEEntry& entity) {
     return entity.aeTitle == calledAETitle &&
@@ -158,7 +153,7 @@ DcmQRConfigFile::Names DcmQRConfigFile::aeTitlesForPeer(std::string_view hostNam
   Names titles;
   const auto collect = [&](const auto& owner) {
     for (const DcmQRPeer& peer : owner.peers) {
-      if (!isSameHost(peer.hostName, hostName)) continue;
+      if (!equalsIgnoringCase(peer.hostName, hostName)) continue;
       if (std::ranges::count(titles, peer.aeTitle.view()) == 0) titles.push_back(peer.aeTitle);
     }
   };

@@ -29,7 +29,7 @@ constexpr std::pair<std::string_view, PlainString DcmQRSettings::*> kTextSetting
 };
 
 void printConfigError(const auto&... pieces) {
-  writeLine(std::cerr, concat("CONFIG Error: ", pieces..., '!'));
+  writeLine(std::cerr, "CONFIG Error: ", pieces..., '!');
 }
 
 std::string_view takeUpTo(std::string_view& rest, std::string_view terminators) {

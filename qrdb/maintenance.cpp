@@ -70,7 +70,7 @@ StatusCondition DcmQRIndexHandle::printIndex() {
     if (!record) break;
     printRecord(out, number, *record);
   }
-  writeLine(out, concat(recordRule(), "\nRECORDS IN THIS INDEXFILE: ", number));
+  writeLine(out, recordRule(), "\nRECORDS IN THIS INDEXFILE: ", number);
   return StatusNormal;
 }
 

@@ -94,10 +94,8 @@ const InformationModel* findModel(DcmQRService service, std::string_view sopClas
 }
 
 std::optional<DcmQRLevel> parseLevel(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), toUpper);
   for (const Level& candidate : kLevels) {
-    if (upper.starts_with(candidate.name)) return candidate.level;
+    if (startsWithIgnoringCase(text, candidate.name)) return candidate.level;
   }
   return std::nullopt;
 }

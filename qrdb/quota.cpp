@@ -6,6 +6,7 @@
 #include "support/platform/clock.h"
 #include "support/platform/directory.h"
 #include "support/platform/system_error.h"
+#include "support/text/numbers.h"
 
 namespace zolpren {
 namespace {
@@ -36,7 +37,7 @@ StatusCondition DcmQRIndexHandle::DB_makeRoomForStudy(DcmQRStudyDescriptors& des
   if (excess > 0) RETURN_IF_BAD(deleteOldestImages(*study, excess));
 
   const auto increased = [](int32_t sum, int32_t added) {
-    return static_cast<int32_t>(std::min<int64_t>(int64_t{sum} + added, INT32_MAX));
+    return clampedTo<int32_t>(int64_t{sum} + added);
   };
   study->setStudyUid(studyUid);
   study->studySize = increased(study->studySize, imageSize);

@@ -4,6 +4,7 @@
 
 #include "data/base/conditions.h"
 #include "data/dict/global_dictionary.h"
+#include "support/text/characters.h"
 #include "support/text/numbers.h"
 
 namespace zolpren {
@@ -14,8 +15,7 @@ std::optional<StatusCondition> readNumbers(std::string_view text, DcmTagId& id) 
   uint16_t group = 0;
   uint16_t element = 0;
   const NumberStatus first = scanInteger(text, group, NumberBase::hexadecimal);
-  if (first == NumberStatus::invalid || !text.starts_with(',')) return std::nullopt;
-  text.remove_prefix(1);
+  if (first == NumberStatus::invalid || !takeCharacter(text, ',')) return std::nullopt;
   const NumberStatus second = scanInteger(text, element, NumberBase::hexadecimal);
   if (second == NumberStatus::invalid) return std::nullopt;
 

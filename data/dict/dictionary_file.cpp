@@ -31,27 +31,10 @@ struct TagField {
   std::optional<std::string> creator;
 };
 
-std::vector<std::string_view> splitAt(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  for (size_t end = text.find(separator); end != text.npos; end = text.find(separator)) {
-    pieces.push_back(text.substr(0, end));
-    text.remove_prefix(end + 1);
-  }
-  pieces.push_back(text);
-  return pieces;
-}
-
 std::string withoutSpace(std::string_view text) {
   std::string result(text);
   std::erase_if(result, isSpace);
   return result;
-}
-
-/// Removes `wanted` from the front of `text` if it is there.
-bool take(std::string_view& text, char wanted) {
-  if (!text.starts_with(wanted)) return false;
-  text.remove_prefix(1);
-  return true;
 }
 
 std::optional<DcmRangeRestriction> parseRestrictor(char letter) {
@@ -71,7 +54,7 @@ std::optional<DcmNumberRange> parseRange(std::string_view field) {
   std::string_view text = compact;
   uint16_t low = 0;
   if (scanInteger(text, low, NumberBase::hexadecimal) != NumberStatus::normal) return std::nullopt;
-  if (!take(text, '-')) return DcmNumberRange{low};
+  if (!takeCharacter(text, '-')) return DcmNumberRange{low};
 
   std::optional<char> restrictor;
   if (text.size() > 2 && text[1] == '-') {
@@ -95,12 +78,12 @@ std::optional<TagField> parseTag(std::string_view field) {
   text = trim(text.substr(comma + 1, text.size() - comma - 2));
 
   std::optional<std::string> creator;
-  if (take(text, '"')) {
+  if (takeCharacter(text, '"')) {
     const size_t quote = text.find('"');
     if (quote == text.npos) return std::nullopt;
     creator = text.substr(0, quote);
     text = trim(text.substr(quote + 1));
-    if (!take(text, ',')) return std::nullopt;
+    if (!takeCharacter(text, ',')) return std::nullopt;
   }
   const auto groups = parseRange(groupPart);
   const auto elements = groups ? parseRange(text) : std::nullopt;
@@ -115,7 +98,7 @@ std::optional<DcmMultiplicity> parseMultiplicity(std::string_view field) {
   DcmMultiplicity result;
   const NumberStatus first = scanInteger(text, result.minimum);
   result.maximum = result.minimum;
-  const bool isRange = first == NumberStatus::normal && take(text, '-');
+  const bool isRange = first == NumberStatus::normal && takeCharacter(text, '-');
   const NumberStatus second = isRange ? scanInteger(text, result.maximum) : NumberStatus::invalid;
   for (const NumberStatus status : {first, second}) {
     if (status == NumberStatus::overflow || status == NumberStatus::underflow) return std::nullopt;
@@ -136,7 +119,7 @@ std::optional<DcmDictionaryEntry> parseLine(std::string_view line, const char* f
     printErrorLine(kMessagePrefix, fileName, ": ", fault, " (line ", lineNumber, ")", details...);
     return std::nullopt;
   };
-  const std::vector<std::string_view> fields = splitAt(line, '\t');
+  const std::vector<std::string_view> fields = splitText(line, '\t');
   if (fields.size() <= kName) return complain("too few fields");
   if (fields.size() > kFieldCount) return complain("too many fields", ": ");
 
@@ -183,7 +166,7 @@ bool DcmDataDictionary::loadTextFile(const char* fileName, bool reportErrors) {
 bool DcmDataDictionary::loadExternalFiles() {
   const std::string_view named = textOrEmpty(std::getenv("DCMDICTPATH"));
   bool allGood = true;
-  for (const std::string_view name : splitAt(named.empty() ? kDefaultFiles : named, ';')) {
+  for (const std::string_view name : splitText(named.empty() ? kDefaultFiles : named, ';')) {
     if (!name.empty() && !loadTextFile(std::string(name).c_str(), !named.empty())) allGood = false;
   }
   return allGood;

@@ -1,9 +1,9 @@
 #include "data/stream/zlib_stream.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "data/base/conditions.h"
+#include "support/text/numbers.h"
 
 namespace zolpren {
 namespace {
@@ -11,10 +11,6 @@ namespace {
 /// A negative window size asks for raw deflate data, as PS3.5 A.5 does.
 constexpr int kRawWindowBits = -MAX_WBITS;
 constexpr int kMemoryLevel = 8;
-
-uInt clampedSize(size_t size) {
-  return static_cast<uInt>(std::min<size_t>(size, std::numeric_limits<uInt>::max()));
-}
 
 }  // namespace
 
@@ -38,8 +34,8 @@ StatusCondition ZlibStream::startDeflating(int level) {
 
 ZlibStream::Progress ZlibStream::convert(std::span<const std::byte> input,
                                          std::span<std::byte> output, bool finish) {
-  const uInt offered = clampedSize(input.size());
-  const uInt room = clampedSize(output.size());
+  const uInt offered = clampedTo<uInt>(input.size());
+  const uInt room = clampedTo<uInt>(output.size());
   // The library declares its input mutable but only reads it.
   state_.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(input.data()));
   state_.avail_in = offered;

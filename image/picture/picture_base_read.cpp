@@ -7,6 +7,7 @@
 #include "image/base/messages.h"
 #include "image/base/source_document.h"
 #include "image/picture/picture_base.h"
+#include "support/text/numbers.h"
 
 namespace zolpren {
 namespace {
@@ -169,8 +170,7 @@ void DiPictureBase::createRawPixelReader(const DcmElement& element, uint16_t sam
   const uint64_t count = frameSamples * frameCount();
   if (frameSamples <= UINT32_MAX && count <= UINT32_MAX) {
     rawPixelReader_ = std::make_unique<DiRawPixelReader>(
-        element, traits_.layout, static_cast<uint32_t>(std::min<uint64_t>(start, UINT32_MAX)),
-        static_cast<uint32_t>(count));
+        element, traits_.layout, clampedTo<uint32_t>(start), static_cast<uint32_t>(count));
   }
   if (!rawPixelReader_ || (!rawPixelReader_->samples() && element.isValueLoaded())) {
     status_ = DiStatus::MemoryExhausted;

@@ -9,8 +9,6 @@
 namespace zolpren {
 namespace {
 
-void printLine(std::ostream& out, const auto&... pieces) { writeLine(out, concat(pieces...)); }
-
 PlainString nameOrUid(const PlainString& uid) {
   const char* name = uidNameOf(uid);
   return name ? concat('=', name) : uid;
@@ -51,7 +49,7 @@ void printUid(std::string_view label, const PlainString& uid, uint32_t indent) {
 }
 
 void printExtNegOrNone(std::ostream& out, std::string_view label, const DulExtNegList* list) {
-  printLine(out, label, " Extended Negotiation:", list ? "" : " none");
+  writeLine(out, label, " Extended Negotiation:", list ? "" : " none");
   if (list) printExtNegList(*list);
 }
 
@@ -65,24 +63,24 @@ void printExtNegIfAny(std::string_view label, const DulExtNegList* list) {
 
 void ASC_printParameters(const AscParameters& parameters, std::ostream& out) {
   const DulServiceParameters& service = parameters.service;
-  printLine(out, "Our Implementation Class UID:    ", parameters.ourImplementationClassUID);
-  printLine(out, "Our Implementation Version Name: ", parameters.ourImplementationVersionName);
-  printLine(out, "Their Implementation Class UID:    ", parameters.theirImplementationClassUID);
-  printLine(out, "Their Implementation Version Name: ", parameters.theirImplementationVersionName);
-  printLine(out, "Application Context Name:    ", service.applicationContextName);
-  printLine(out, "Calling Application Name:    ", service.callingAPTitle);
-  printLine(out, "Called Application Name:     ", service.calledAPTitle);
-  printLine(out, "Responding Application Name: ", service.respondingAPTitle);
-  printLine(out, "Our Max PDU Receive Size: ", parameters.ourMaxPDUReceiveSize);
-  printLine(out, "Their Max PDU Receive Size: ", parameters.theirMaxPDUReceiveSize);
-  printLine(out, "Presentation Contexts:");
+  writeLine(out, "Our Implementation Class UID:    ", parameters.ourImplementationClassUID);
+  writeLine(out, "Our Implementation Version Name: ", parameters.ourImplementationVersionName);
+  writeLine(out, "Their Implementation Class UID:    ", parameters.theirImplementationClassUID);
+  writeLine(out, "Their Implementation Version Name: ", parameters.theirImplementationVersionName);
+  writeLine(out, "Application Context Name:    ", service.applicationContextName);
+  writeLine(out, "Calling Application Name:    ", service.callingAPTitle);
+  writeLine(out, "Called Application Name:     ", service.calledAPTitle);
+  writeLine(out, "Responding Application Name: ", service.respondingAPTitle);
+  writeLine(out, "Our Max PDU Receive Size: ", parameters.ourMaxPDUReceiveSize);
+  writeLine(out, "Their Max PDU Receive Size: ", parameters.theirMaxPDUReceiveSize);
+  writeLine(out, "Presentation Contexts:");
   for (int32_t position = 0; position < ASC_presentationContextCount(parameters); ++position) {
     AscPresentationContext context;
     const StatusCondition read = ASC_getPresentationContext(parameters, position, context);
     if (read.good()) {
       ASC_printPresentationContext(context, out);
     } else {
-      printLine(out, "  ", read.text());
+      writeLine(out, "  ", read.text());
     }
   }
   printExtNegOrNone(out, "Requested", service.requestedExtNegList.get());
@@ -90,16 +88,16 @@ void ASC_printParameters(const AscParameters& parameters, std::ostream& out) {
 }
 
 void ASC_printPresentationContext(const AscPresentationContext& context, std::ostream& out) {
-  printLine(out, "  Context ID:        ", context.contextID, " (", resultName(context.result), ")");
-  printLine(out, "    Abstract Syntax: ", nameOrUid(context.abstractSyntax));
-  printLine(out, "    Proposed SCP/SCU Role: ", roleName(context.proposedRole));
-  printLine(out, "    Accepted SCP/SCU Role: ", roleName(context.acceptedRole));
+  writeLine(out, "  Context ID:        ", context.contextID, " (", resultName(context.result), ")");
+  writeLine(out, "    Abstract Syntax: ", nameOrUid(context.abstractSyntax));
+  writeLine(out, "    Proposed SCP/SCU Role: ", roleName(context.proposedRole));
+  writeLine(out, "    Accepted SCP/SCU Role: ", roleName(context.acceptedRole));
   if (context.result == ContextResult::acceptance) {
-    printLine(out, "    Accepted Transfer Syntax: ", nameOrUid(context.acceptedTransferSyntax));
+    writeLine(out, "    Accepted Transfer Syntax: ", nameOrUid(context.acceptedTransferSyntax));
   } else if (context.result == ContextResult::proposed) {
-    printLine(out, "    Proposed Transfer Syntax(es):");
+    writeLine(out, "    Proposed Transfer Syntax(es):");
     for (const PlainString& syntax : context.proposedTransferSyntaxes) {
-      printLine(out, "      ", nameOrUid(syntax));
+      writeLine(out, "      ", nameOrUid(syntax));
     }
   }
 }

@@ -129,7 +129,7 @@ struct DescribedValue {
 
 void describeLine(std::ostream& out, PlainString label, std::string_view value) {
   constexpr uint32_t kLabelWidth = 30;
-  writeLine(out, concat(label.resize(kLabelWidth, ' '), ": ", value));
+  writeLine(out, label.resize(kLabelWidth, ' '), ": ", value);
 }
 
 void describeFields(std::ostream& out, const DimseCommandView& view,

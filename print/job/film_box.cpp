@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "support/text/characters.h"
 #include "support/text/numbers.h"
 
 namespace zolpren {
@@ -24,8 +25,7 @@ constexpr std::string_view kStandardFormat = "STANDARD\\";
 std::optional<FilmLayout> parseColumnsAndRows(std::string_view text) {
   FilmLayout layout;
   if (scanInteger(text, layout.columns) != NumberStatus::normal) return std::nullopt;
-  if (!text.starts_with(',')) return std::nullopt;
-  text.remove_prefix(1);
+  if (!takeCharacter(text, ',')) return std::nullopt;
   if (scanInteger(text, layout.rows) != NumberStatus::normal) return std::nullopt;
   return layout;
 }

@@ -8,10 +8,6 @@ ConsoleStreams& LogSettings::target() const {
   return target_ ? *target_ : ConsoleStreams::shared();
 }
 
-void LogSettings::printLine(std::string_view line) const {
-  ConsoleStreams& console = target();
-  writeLine(console.lockErrorStream(), line);
-  console.unlockErrorStream();
-}
+void LogSettings::printLine(std::string_view line) const { target().writeErrorLine(line); }
 
 }  // namespace zolpren

@@ -6,6 +6,7 @@
 #include "report/nodes/by_reference_node.h"
 #include "report/types/messages.h"
 #include "report/types/text.h"
+#include "support/text/characters.h"
 #include "support/text/format.h"
 
 namespace zolpren {

@@ -9,6 +9,7 @@
 #include "report/types/conditions.h"
 #include "report/types/terms.h"
 #include "report/types/text.h"
+#include "support/text/characters.h"
 
 namespace zolpren {
 

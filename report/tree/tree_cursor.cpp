@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "report/types/text.h"
+#include "support/text/characters.h"
 
 namespace zolpren {
 
@@ -66,7 +67,7 @@ ReportNodeId ReportTreeCursor::seekNodeId(ReportNodeId id) {
 ReportNodeId ReportTreeCursor::seekPosition(std::string_view position, char separator) {
   if (position.empty()) return 0;
   bool isFirst = true;
-  for (const std::string_view component : ReportTypes::splitText(position, separator)) {
+  for (const std::string_view component : splitText(position, separator)) {
     const uint32_t index = ReportTypes::textToNumber(component);
     if (index == 0 || (!isFirst && moveToFirstChild() == 0)) return 0;
     for (uint32_t reached = 1; reached < index; ++reached) {

@@ -25,9 +25,7 @@ PlainString describeItem(std::optional<ReportValueType> type, std::string_view p
 }  // namespace
 
 void printPlainMessage(ConsoleStreams* log, std::string_view text) {
-  if (log == nullptr) return;
-  writeLine(log->lockErrorStream(), text);
-  log->unlockErrorStream();
+  if (log != nullptr) log->writeErrorLine(text);
 }
 
 void printWarningMessage(ConsoleStreams* log, std::string_view text) {

@@ -51,14 +51,4 @@ bool textHasExtendedCharacters(std::string_view text) {
   return std::ranges::any_of(text, [](unsigned char byte) { return byte > kLastAscii; });
 }
 
-std::vector<std::string_view> splitText(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  for (size_t start = 0; !text.empty() && start <= text.size();) {
-    const size_t end = std::min(text.find(separator, start), text.size());
-    pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
-}
-
 }  // namespace zolpren::ReportTypes

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "support/base/plain_string.h"
 
@@ -29,8 +28,5 @@ bool isDottedNumber(std::string_view text);
 
 /// Whether a byte above 127 occurs.
 bool textHasExtendedCharacters(std::string_view text);
-
-/// The pieces between the separators, empty ones included; none for an empty text.
-std::vector<std::string_view> splitText(std::string_view text, char separator);
 
 }  // namespace zolpren::ReportTypes

@@ -5,21 +5,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <ostream>
 #include <utility>
 
 #include "net/transport/socket.h"
 #include "security/tls/secure_transport_layer.h"
 #include "security/tls/socket_channel.h"
+#include "support/text/numbers.h"
 
 namespace zolpren {
 namespace {
 
 /// How long a peer that has stopped reading may hold up our notice of closure.
 constexpr int32_t kClosureSeconds = 2;
-
-int libraryCount(size_t size) { return static_cast<int>(std::min<size_t>(size, INT_MAX)); }
 
 /// The library explains a failure by the thread's error queue and by `errno`, where earlier calls
 /// of any kind may have left something.
@@ -72,13 +70,13 @@ TransportStatus DcmSecureSocketConnection::renegotiateCiphers(
 int32_t DcmSecureSocketConnection::readBytes(std::span<std::byte> buffer) {
   if (!session_) return failTransfer();
   forgetErrors();
-  return countOf(SSL_read(session_.get(), buffer.data(), libraryCount(buffer.size())));
+  return countOf(SSL_read(session_.get(), buffer.data(), clampedTo<int>(buffer.size())));
 }
 
 int32_t DcmSecureSocketConnection::writeBytes(std::span<const std::byte> bytes) {
   if (!session_) return failTransfer();
   forgetErrors();
-  return countOf(SSL_write(session_.get(), bytes.data(), libraryCount(bytes.size())));
+  return countOf(SSL_write(session_.get(), bytes.data(), clampedTo<int>(bytes.size())));
 }
 
 int32_t DcmSecureSocketConnection::writeGathered(std::span<const std::byte> head,

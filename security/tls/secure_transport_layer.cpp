@@ -5,7 +5,6 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
-#include <climits>
 #include <ostream>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "security/sign/trust_store.h"
 #include "security/tls/secure_socket_connection.h"
 #include "support/console/console.h"
+#include "support/text/numbers.h"
 
 namespace zolpren {
 namespace {
@@ -163,7 +163,7 @@ void DcmSecureTransportLayer::seedRandomGenerator(std::string_view fileName) {
 }
 
 void DcmSecureTransportLayer::addRandomSeed(std::span<const std::byte> bytes) {
-  RAND_seed(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)));
+  RAND_seed(bytes.data(), clampedTo<int>(bytes.size()));
 }
 
 bool DcmSecureTransportLayer::saveRandomSeed(std::string_view fileName) const {

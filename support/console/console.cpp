@@ -35,6 +35,11 @@ void ConsoleStreams::unlockErrorStream() {
   errorMutex_.unlock();
 }
 
+void ConsoleStreams::writeErrorLine(std::string_view line) {
+  writeLine(lockErrorStream(), line);
+  unlockErrorStream();
+}
+
 std::ostream* ConsoleStreams::replaceOutputStream(std::ostream* stream) {
   const OutputConsole guard;
   return std::exchange(output_, stream ? stream : &std::cout);

@@ -22,6 +22,9 @@ class ConsoleStreams {
   std::ostream& lockErrorStream();
   void unlockErrorStream();
 
+  /// Writes one whole line under the error stream's lock.
+  void writeErrorLine(std::string_view line);
+
   /// These take no lock.
   std::ostream& outputStream() { return *output_; }
   std::ostream& errorStream() { return joined_ ? *output_ : *error_; }
@@ -67,13 +70,17 @@ using ErrorConsole =
 
 /// Writes `line` and a line end, and flushes.
 void writeLine(std::ostream& out, std::string_view line);
+/// The same for several pieces, joined as by `concat`.
+void writeLine(std::ostream& out, const auto& first, const auto& second, const auto&... rest) {
+  writeLine(out, concat(first, second, rest...));
+}
 
 /// Both write the pieces, joined as by `concat`, as one line under the stream's lock.
 void printOutputLine(const auto&... pieces) {
   writeLine(OutputConsole().stream(), concat(pieces...));
 }
 void printErrorLine(const auto&... pieces) {
-  writeLine(ErrorConsole().stream(), concat(pieces...));
+  ConsoleStreams::shared().writeErrorLine(concat(pieces...));
 }
 
 /// Writes `prefix`, ": " and the message for `errno` to the error stream.

@@ -67,6 +67,13 @@ std::optional<T> parseWholeInteger(std::string_view text, NumberBase base = Numb
   return value;
 }
 
+/// The value of `T` that is nearest to `value`.
+template <std::integral T>
+constexpr T clampedTo(std::integral auto value) {
+  if (std::in_range<T>(value)) return static_cast<T>(value);
+  return value > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+
 /// The number behind an enumerator, for files, the wire and messages.
 template <typename Enum>
 constexpr auto toUnderlying(Enum value) {

@@ -8,6 +8,7 @@
 
 #include "data/tree/text_forms.h"
 #include "data/values/value_list.h"
+#include "support/text/characters.h"
 #include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
 #include "support/text/numbers.h"
@@ -44,9 +45,8 @@ std::optional<uint16_t> parseNumber(std::string_view text) {
 template <>
 std::optional<DcmTagId> parseNumber(std::string_view text) {
   const auto scanAfter = [&text](char delimiter, uint16_t& number) {
-    if (!text.starts_with(delimiter)) return false;
-    text.remove_prefix(1);
-    return scanInteger(text, number, NumberBase::hexadecimal) == NumberStatus::normal;
+    return takeCharacter(text, delimiter) &&
+           scanInteger(text, number, NumberBase::hexadecimal) == NumberStatus::normal;
   };
   uint16_t group = 0;
   uint16_t element = 0;
