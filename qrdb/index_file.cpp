@@ -1,6 +1,6 @@
 #include "qrdb/index_file.h"
 
-#include <unistd.h>
+#include <cstdio>
 
 #include "support/console/console.h"
 
@@ -13,7 +13,7 @@ constexpr int64_t kSuspiciousPosition = 0x2000000;
 constexpr size_t kRecordsPerBlock = 28;
 
 int64_t seekOrReport(int descriptor, int64_t offset, int origin, std::string_view failure) {
-  const int64_t position = ::lseek(descriptor, offset, origin);
+  const int64_t position = seekDescriptor(descriptor, offset, origin);
   if (position < 0) printLastSystemError(concat("DB_lseek: ", failure));
   return position;
 }

@@ -11,6 +11,7 @@
 
 #include "data/dict/dictionary.h"
 #include "support/console/console.h"
+#include "support/platform/stdio_file.h"
 #include "support/text/characters.h"
 #include "support/text/numbers.h"
 
@@ -143,7 +144,7 @@ std::optional<DcmDictionaryEntry> parseLine(std::string_view line, const char* f
 }  // namespace
 
 bool DcmDataDictionary::loadTextFile(const char* fileName, bool reportErrors) {
-  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName, "re"), &std::fclose);
+  const StdioFile file = openStdioFile(File::open(fileName, O_RDONLY), "r");
   if (!file) {
     if (reportErrors) printErrorLine(kMessagePrefix, "Cannot open file: ", fileName);
     return false;

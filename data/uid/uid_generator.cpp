@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <ctime>
 #include <span>
 #include <string>
 
+#include "support/platform/clock.h"
 #include "support/platform/host_identity.h"
 #include "support/platform/process.h"
 #include "support/text/crc32.h"
@@ -30,7 +30,7 @@ PlainString createUniqueUID(std::string_view root) {
   appendPart(uid, root.empty() ? uid::InstanceRoot : root);
   appendPart(uid, concat('.', hostIdentifier));
   appendPart(uid, concat('.', currentProcessId()));
-  appendPart(uid, concat('.', std::abs(std::time(nullptr))));
+  appendPart(uid, concat('.', std::abs(currentEpochSeconds())));
   appendPart(uid, concat('.', counter++));
   return uid;
 }

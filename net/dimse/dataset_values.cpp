@@ -1,13 +1,14 @@
 #include "net/dimse/dataset_values.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "data/dict/tags.h"
 #include "data/file/file_format.h"
 #include "data/tree/element_factory.h"
+#include "support/platform/directory.h"
 #include "support/text/characters.h"
+#include "support/text/numbers.h"
 
 namespace zolpren {
 namespace {
@@ -85,9 +86,7 @@ bool DIMSE_getSOPReferenceOfFile(std::string_view fileName, PlainString& sopClas
 }
 
 uint32_t DIMSE_fileSizeOf(std::string_view fileName) {
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(fileName, error);
-  return error ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
+  return clampedTo<uint32_t>(fileSize(fileName).value_or(0));
 }
 
 }  // namespace zolpren

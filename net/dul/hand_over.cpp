@@ -1,16 +1,13 @@
 #include "net/dul/hand_over.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
+#include <cerrno>
 #include <vector>
 
 #include "net/conditions.h"
 #include "net/options.h"
 #include "support/base/buffer.h"
+#include "support/platform/file.h"
 #include "support/platform/process.h"
-#include "support/platform/system_error.h"
 #include "support/text/format.h"
 #include "support/text/numbers.h"
 
@@ -26,14 +23,11 @@ StatusCondition childError(const auto&... pieces) {
 
 /// The number is written while we still hold the reading end, so the write cannot raise SIGPIPE.
 StatusCondition makeChildInput(File& input) {
-  std::array<int, 2> ends{};
-  if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
-    return childError("Error ", errno, " while creating anonymous pipe");
-  }
-  input = File(ends[0]);
-  const File writingEnd(ends[1]);
+  std::optional<Pipe> pipe = openPipe();
+  if (!pipe) return childError("Error ", errno, " while creating anonymous pipe");
+  input = std::move(pipe->readingEnd);
   const PlainString number = concat(kInheritedDescriptor);
-  if (!writingEnd.write(bytesOf({number.c_str(), number.length() + size_t{1}}))) {
+  if (!pipe->writingEnd.write(bytesOf({number.c_str(), number.length() + size_t{1}}))) {
     return childError("error while writing to anonymous pipe");
   }
   return StatusNormal;
@@ -43,11 +37,11 @@ StatusCondition makeChildInput(File& input) {
 std::optional<int32_t> readSocketNumber() {
   constexpr uint32_t kMostDigits = 10;
   PlainString digits;
-  char next = 0;
-  while (digits.length() <= kMostDigits &&
-         retryOnInterrupt([&next] { return ::read(STDIN_FILENO, &next, 1); }) == 1) {
-    if (next == '\0') return parseWholeInteger<int32_t>(digits);
-    digits += next;
+  while (digits.length() <= kMostDigits) {
+    const std::optional<char> next = readStandardInputByte();
+    if (!next) break;
+    if (*next == '\0') return parseWholeInteger<int32_t>(digits);
+    digits += *next;
   }
   return std::nullopt;
 }

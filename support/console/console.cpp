@@ -1,10 +1,9 @@
 #include "support/console/console.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 
+#include "support/platform/process.h"
 #include "support/platform/system_error.h"
 
 namespace zolpren {
@@ -72,7 +71,7 @@ void printLastSystemError(std::string_view prefix) {
 
 void mergeStderrIntoStdout() {
   std::cout.flush();
-  if (::dup2(STDOUT_FILENO, STDERR_FILENO) < 0) {
+  if (!redirectStandardErrorToOutput()) {
     printLastSystemError("INTERNAL ERROR: cannot map stderr to stdout");
   }
   if (std::setvbuf(stdout, nullptr, _IONBF, 0) != 0) {

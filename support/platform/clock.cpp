@@ -1,7 +1,9 @@
 #include "support/platform/clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace zolpren {
 namespace {
@@ -32,5 +34,9 @@ std::optional<LocalTime> readLocalTime() {
 }
 
 int64_t currentEpochSeconds() { return readClock().tv_sec; }
+
+void sleepForSeconds(uint32_t seconds) {
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+}
 
 }  // namespace zolpren

@@ -23,4 +23,7 @@ std::optional<LocalTime> readLocalTime();
 /// Whole seconds since 1970.
 int64_t currentEpochSeconds();
 
+/// Suspends the calling thread; signals do not cut the time short.
+void sleepForSeconds(uint32_t seconds);
+
 }  // namespace zolpren

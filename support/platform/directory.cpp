@@ -74,10 +74,16 @@ std::vector<PlainString> listDirectory(const PlainString& directory, std::string
   return names;
 }
 
+std::optional<uint64_t> fileSize(const PlainString& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
+}
+
 std::optional<int64_t> modificationTime(const PlainString& path) {
-  struct stat facts {};
-  if (::stat(path.c_str(), &facts) != 0) return std::nullopt;
-  return facts.st_mtim.tv_sec;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status.st_mtim.tv_sec;
 }
 
 bool setFileTimes(const PlainString& path, int64_t seconds) {

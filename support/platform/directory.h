@@ -26,6 +26,9 @@ std::optional<PlainString> canonicalPath(const PlainString& path);
 std::vector<PlainString> listDirectory(const PlainString& directory,
                                        std::string_view pattern = "*");
 
+/// In bytes. Nothing for a directory, a device or a pipe.
+std::optional<uint64_t> fileSize(const PlainString& path);
+
 /// In whole seconds since 1970.
 std::optional<int64_t> modificationTime(const PlainString& path);
 /// Sets the access and modification times. Only the file's owner may.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+
 #include "support/platform/system_error.h"
 
 namespace zolpren {
@@ -87,6 +89,16 @@ std::optional<uint64_t> File::sizeIfRegular() const {
 bool File::isDirectory() const {
   struct stat status {};
   return ::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<Pipe> openPipe() {
+  std::array<int, 2> ends{};
+  if (::pipe2(ends.data(), O_CLOEXEC) != 0) return std::nullopt;
+  return Pipe{File(ends[0]), File(ends[1])};
+}
+
+int64_t seekDescriptor(int descriptor, int64_t offset, int origin) {
+  return ::lseek(descriptor, offset, origin);
 }
 
 int flockEmulation(int descriptor, FileLockOperation operation) {

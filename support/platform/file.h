@@ -54,6 +54,17 @@ class File {
   int descriptor_ = -1;
 };
 
+struct Pipe {
+  File readingEnd;
+  File writingEnd;
+};
+
+/// Both ends close on exec. Nothing on failure, with the reason in `errno`.
+std::optional<Pipe> openPipe();
+
+/// Moves a file's position as lseek(2) does. Returns the new position, or -1 on failure.
+int64_t seekDescriptor(int descriptor, int64_t offset, int origin);
+
 /// The operations of `flockEmulation`.
 enum class FileLockOperation : int { shared = 1, exclusive = 2, unlock = 8 };
 

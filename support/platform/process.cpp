@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/platform/locks.h"
+#include "support/platform/system_error.h"
 
 namespace zolpren {
 namespace {
@@ -92,6 +93,15 @@ void ignoreWriteSignals() {
   for (const int signal : kWriteSignals)
     std::signal(signal, SIG_IGN);
 }
+
+std::optional<char> readStandardInputByte() {
+  char next = 0;
+  if (retryOnInterrupt([&next] { return ::read(STDIN_FILENO, &next, 1); }) != 1)
+    return std::nullopt;
+  return next;
+}
+
+bool redirectStandardErrorToOutput() { return ::dup2(STDOUT_FILENO, STDERR_FILENO) >= 0; }
 
 std::optional<int> spawnProcess(std::span<const PlainString> arguments,
                                 const SpawnOptions& options) {

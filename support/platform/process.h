@@ -14,6 +14,12 @@ uint32_t currentProcessId();
 /// process. The children of `spawnProcess` do not inherit this.
 void ignoreWriteSignals();
 
+/// The next byte of the standard input, and no more of it; nothing at its end or on failure.
+std::optional<char> readStandardInputByte();
+
+/// Makes the standard error go where the standard output goes; a failure leaves its `errno`.
+[[nodiscard]] bool redirectStandardErrorToOutput();
+
 /// The number under which a child finds `SpawnOptions::inherited`.
 inline constexpr int kInheritedDescriptor = 3;
 

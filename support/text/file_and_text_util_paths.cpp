@@ -1,6 +1,5 @@
-#include <chrono>
-#include <thread>
 
+#include "support/platform/clock.h"
 #include "support/platform/directory.h"
 #include "support/text/file_and_text_util.h"
 
@@ -78,7 +77,7 @@ size_t FileAndTextUtil::searchDirectoryRecursively(std::string_view directory,
 }
 
 uint32_t FileAndTextUtil::sleep(uint32_t seconds) {
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  sleepForSeconds(seconds);
   return 0;
 }
 
