@@ -4,8 +4,8 @@
 
 #include "support/config_file/config_file_tree.h"
 #include "support/text/characters.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

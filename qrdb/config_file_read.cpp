@@ -6,8 +6,8 @@
 #include "qrdb/config_file.h"
 #include "support/console/console.h"
 #include "support/text/characters.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "qrdb/config_file.h"
 #include "support/console/console.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

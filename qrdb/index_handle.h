@@ -11,7 +11,7 @@
 #include "qrdb/database_handle.h"
 #include "qrdb/index_file.h"
 #include "qrdb/query.h"
-#include "support/text/file_names.h"
+#include "support/util/file_names.h"
 
 namespace zolpren {
 

@@ -4,8 +4,8 @@
 
 #include "config/viewer_configuration.h"
 #include "security/sign/crypto_library.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
+#include "support/util/file_and_text_util.h"
 
 /// Where the configuration says that keys and certificates lie, and in which form.
 namespace zolpren {

@@ -2,7 +2,7 @@
 
 #include "data/base/conditions.h"
 #include "support/log/leveled_log_stream.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

@@ -2,7 +2,7 @@
 #include "data/base/conditions.h"
 #include "qrdb/index_handle.h"
 #include "support/platform/directory.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

@@ -5,7 +5,7 @@
 #include "print/job/stored_print.h"
 #include "pstate/common/presentation_helpers.h"
 #include "pstate/viewer/viewer_presentation_state.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 

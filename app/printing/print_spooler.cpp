@@ -8,8 +8,8 @@
 #include "support/platform/clock.h"
 #include "support/platform/directory.h"
 #include "support/platform/file.h"
-#include "support/text/file_and_text_util.h"
 #include "support/time/date_time_value.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

@@ -6,7 +6,7 @@
 #include "data/values/numbers/number_elements.h"
 #include "pstate/common/presentation_helpers.h"
 #include "report/document/report_document.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

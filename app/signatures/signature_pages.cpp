@@ -6,8 +6,8 @@
 #include "data/tree/sequence.h"
 #include "data/values/numbers/number_elements.h"
 #include "security/sign/signature_engine.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 

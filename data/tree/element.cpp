@@ -7,7 +7,7 @@
 #include "data/base/switches.h"
 #include "data/tree/coding.h"
 #include "data/tree/text_forms.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

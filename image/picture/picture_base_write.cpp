@@ -7,8 +7,8 @@
 #include "data/dict/tags.h"
 #include "data/tree/item.h"
 #include "image/picture/picture_base.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

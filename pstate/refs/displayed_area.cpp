@@ -6,7 +6,7 @@
 
 #include "pstate/common/attribute_checker.h"
 #include "support/text/characters.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

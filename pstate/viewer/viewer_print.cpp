@@ -11,7 +11,7 @@
 #include "pstate/common/presentation_helpers.h"
 #include "pstate/viewer/viewer_presentation_state.h"
 #include "support/base/buffer.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "image/picture/mono_image.h"
 #include "pstate/viewer/viewer_presentation_state.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 #include <charconv>
 
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren::ReportTypes {
 namespace {

@@ -12,9 +12,9 @@
 #include "report/types/text.h"
 #include "report/values/decimal_string.h"
 #include "support/text/characters.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 

@@ -5,7 +5,7 @@
 #include "support/cli/cmd_line_parser.h"
 #include "support/cli/wildcards.h"
 #include "support/text/characters.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

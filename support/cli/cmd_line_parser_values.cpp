@@ -2,8 +2,8 @@
 #include <cstdlib>
 
 #include "support/cli/cmd_line_parser.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

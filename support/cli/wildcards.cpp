@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "support/platform/directory.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

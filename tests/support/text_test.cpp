@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "support/text/crc32.h"
-#include "support/text/file_and_text_util.h"
-#include "support/text/file_names.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
+#include "support/util/file_names.h"
 #include "tests/fixtures/scoped_setting.h"
 #include "tests/fixtures/temporary_folder.h"
 

@@ -10,7 +10,7 @@
 #include "support/console/console.h"
 #include "support/platform/directory.h"
 #include "support/platform/file.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

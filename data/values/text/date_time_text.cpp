@@ -6,9 +6,9 @@
 #include "data/base/conditions.h"
 #include "data/values/text/date_time_elements.h"
 #include "support/text/characters.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

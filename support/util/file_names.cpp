@@ -1,4 +1,4 @@
-#include "support/text/file_names.h"
+#include "support/util/file_names.h"
 
 #include <atomic>
 #include <bit>
@@ -7,8 +7,8 @@
 #include "support/platform/clock.h"
 #include "support/platform/directory.h"
 #include "support/platform/process.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 

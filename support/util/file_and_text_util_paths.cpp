@@ -1,7 +1,7 @@
 
 #include "support/platform/clock.h"
 #include "support/platform/directory.h"
-#include "support/text/file_and_text_util.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstring>
 
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {

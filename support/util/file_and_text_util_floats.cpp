@@ -5,9 +5,9 @@
 #include <string>
 
 #include "support/text/characters.h"
-#include "support/text/file_and_text_util.h"
 #include "support/text/format.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {
