@@ -23,17 +23,12 @@ uint32_t nextNameSeed() {
   return static_cast<uint32_t>(currentEpochSeconds()) + currentProcessId() * kSpread + calls++;
 }
 
-PlainString firstValue(const DcmItem& dataset, DcmTagId id) {
-  const DcmElement* element = dataset.find(id);
-  return element ? element->valueString() : PlainString();
-}
-
 PlainString describeReport(std::string_view sopClassUid, const DcmItem& dataset) {
   const char* name = uidNameOf(sopClassUid);
   PlainString text = name ? name : "unknown SR";
   for (const DcmTagId id :
        {tag::VerificationFlag, tag::CompletionFlag, tag::CompletionFlagDescription}) {
-    if (dataset.containsTag(id)) text += ", " + firstValue(dataset, id);
+    if (dataset.containsTag(id)) text += ", " + dataset.valueString(id);
   }
   return text;
 }
@@ -46,7 +41,7 @@ PlainString describeContent(std::string_view sopClassUid, const DcmItem& dataset
     return describeReport(sopClassUid, dataset);
   }
   const bool isState = sopClassUid == uid::GrayscaleSoftcopyPresentationStateStorage;
-  return firstValue(dataset, isState ? tag::ContentDescription : tag::ImageComments);
+  return dataset.valueString(isState ? tag::ContentDescription : tag::ImageComments);
 }
 
 PlainString describeInstance(std::string_view sopClassUid, const DcmItem& dataset) {

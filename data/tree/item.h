@@ -117,6 +117,9 @@ class DcmItem : public DcmNode {
                                   bool intoSub = false) const;
   StatusCondition findAllValuesString(DcmTagId id, PlainString& value, bool intoSub = false) const;
 
+  /// What `findValueString` gives for the first value of one of the item's own elements.
+  PlainString valueString(DcmTagId id) const;
+
   StatusCondition findValueU8(DcmTagId id, uint8_t& value, uint32_t position = 0,
                               bool intoSub = false) const;
   StatusCondition findValueU16(DcmTagId id, uint16_t& value, uint32_t position = 0,
@@ -184,6 +187,9 @@ class DcmItem : public DcmNode {
 
   /// Any standard VR but US, SS, UL, SL and UN.
   StatusCondition addEmptyElement(const DcmTagDescriptor& tag, bool replaceOld = true);
+
+  /// Inserts a sequence whose only item is `content`, in place of any element of that tag.
+  StatusCondition setSingleItemSequence(DcmTagId id, DcmItem content);
 
   // Coding.
 

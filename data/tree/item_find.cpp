@@ -182,6 +182,11 @@ StatusCondition DcmItem::findAllValuesString(DcmTagId id, PlainString& value, bo
   return findAndGet(*this, id, intoSub, &DcmElement::getAllValuesString, value, /*normalise=*/true);
 }
 
+PlainString DcmItem::valueString(DcmTagId id) const {
+  const DcmElement* element = find(id);
+  return element ? element->valueString() : PlainString();
+}
+
 StatusCondition DcmItem::findValueAsLong(DcmTagId id, int32_t& value, uint32_t position,
                                          bool intoSub) const {
   value = 0;

@@ -7,6 +7,7 @@
 #include "data/dict/tags.h"
 #include "data/tree/element_factory.h"
 #include "data/tree/item.h"
+#include "data/tree/sequence.h"
 #include "data/values/elements.h"
 #include "data/values/pixel/pixel_data_element.h"
 
@@ -133,6 +134,12 @@ StatusCondition DcmItem::addEmptyElement(const DcmTagDescriptor& tag, bool repla
     return DcmCondIllegalCall;
   }
   return insert(newElementOfVR(tag), replaceOld);
+}
+
+StatusCondition DcmItem::setSingleItemSequence(DcmTagId id, DcmItem content) {
+  auto sequence = std::make_unique<DcmSequenceOfItems>(id);
+  RETURN_IF_BAD(sequence->appendItem(std::make_unique<DcmItem>(std::move(content))));
+  return insert(std::move(sequence), /*replaceOld=*/true);
 }
 
 }  // namespace zolpren

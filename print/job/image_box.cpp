@@ -192,7 +192,7 @@ StatusCondition StoredPrintImageBox::writeToItem(DcmItem& item, bool withRequest
 
   DcmItem image;
   RETURN_IF_BAD(imageAttributes().write(*this, image));
-  RETURN_IF_BAD(insertSingleItemSequence(item, tag::ReferencedImageSequence, std::move(image)));
+  RETURN_IF_BAD(item.setSingleItemSequence(tag::ReferencedImageSequence, std::move(image)));
   return withLutReference ? writeLutReference(item) : StatusNormal;
 }
 

@@ -46,7 +46,7 @@ StatusCondition StoredPrintImageBoxList::addImageSopClasses(DcmSequenceOfItems& 
                                                             uint64_t limit) const {
   std::unordered_set<PlainString> listed;
   for (const DcmItem& item : capabilities) {
-    listed.insert(valueStringIn(item, tag::ReferencedSOPClassUID));
+    listed.insert(item.valueString(tag::ReferencedSOPClassUID));
   }
   for (size_t index = 0; index < countWithin(limit); ++index) {
     const std::string_view classUID = boxAt(index)->referencedSopClassText();

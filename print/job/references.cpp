@@ -7,29 +7,18 @@
 
 namespace zolpren {
 
-PlainString valueStringIn(const DcmItem& item, DcmTagId id) {
-  const DcmElement* element = item.find(id);
-  return element ? element->valueString() : PlainString();
-}
-
-StatusCondition putSopReference(DcmItem& item, std::string_view classUID,
-                                std::string_view instanceUID) {
-  RETURN_IF_BAD(putStringElement(item, tag::ReferencedSOPClassUID, classUID));
-  return putStringElement(item, tag::ReferencedSOPInstanceUID, instanceUID);
-}
-
 StatusCondition putReferenceSequence(DcmItem& parent, DcmTagId sequenceTag,
                                      std::string_view classUID, std::string_view instanceUID) {
   DcmItem item;
   RETURN_IF_BAD(putSopReference(item, classUID, instanceUID));
-  return insertSingleItemSequence(parent, sequenceTag, std::move(item));
+  return parent.setSingleItemSequence(sequenceTag, std::move(item));
 }
 
 StatusCondition writeStoredLutReference(DcmItem& parent, const DcmElement& reference) {
   if (reference.isEmpty()) return StatusNormal;
   DcmItem item;
   RETURN_IF_BAD(insertCopy(item, reference));
-  return insertSingleItemSequence(parent, tag::ReferencedPresentationLUTSequence, std::move(item));
+  return parent.setSingleItemSequence(tag::ReferencedPresentationLUTSequence, std::move(item));
 }
 
 StatusCondition readStoredLutReference(const DcmItem& parent, DcmElement& reference,

@@ -10,14 +10,7 @@ namespace zolpren {
 
 class StoredPrintPresentationLutList;
 
-/// The normalised first value of one of the item's own elements; empty when there is none.
-PlainString valueStringIn(const DcmItem& item, DcmTagId id);
-
-/// Gives the item a ReferencedSOPClassUID and a ReferencedSOPInstanceUID.
-StatusCondition putSopReference(DcmItem& item, std::string_view classUID,
-                                std::string_view instanceUID);
-
-/// Inserts a sequence of one such item.
+/// Inserts a sequence of one item, which `putSopReference` fills.
 StatusCondition putReferenceSequence(DcmItem& parent, DcmTagId sequenceTag,
                                      std::string_view classUID, std::string_view instanceUID);
 

@@ -66,7 +66,7 @@ constexpr std::string_view kOptionalCapabilities[] = {
 
 StatusCondition checkClassAndModality(const DcmItem& dataset, const LogSettings& log) {
   AttributeChecker check(log);
-  check.expect(valueStringIn(dataset, tag::SOPClassUID) == uid::StoredPrintStorage,
+  check.expect(dataset.valueString(tag::SOPClassUID) == uid::StoredPrintStorage,
                "SOP Class UID does not match StoredPrintStorage");
   check.expect(dataset.containsTagWithValue(tag::Modality),
                "Modality missing or empty in Stored Print");
@@ -86,7 +86,7 @@ StatusCondition checkCapabilities(const DcmItem& dataset, const LogSettings& log
   bool hasImageBox = false;
   bool hasImages = false;
   for (const DcmItem& item : *sequence) {
-    const PlainString classUID = valueStringIn(item, tag::ReferencedSOPClassUID);
+    const PlainString classUID = item.valueString(tag::ReferencedSOPClassUID);
     if (classUID == uid::BasicFilmBoxSOPClass) {
       hasFilmBox = true;
     } else if (classUID == uid::BasicGrayscaleImageBoxSOPClass) {

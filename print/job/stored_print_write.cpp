@@ -46,7 +46,7 @@ StatusCondition StoredPrintObject::writeFilmBox(DcmItem& dataset) {
     RETURN_IF_BAD(insertCopies(item, film_.illumination, film_.reflectedLight));
     RETURN_IF_BAD(putFilmBoxLutReference(item));
   }
-  return insertSingleItemSequence(dataset, tag::FilmBoxContentSequence, std::move(item));
+  return dataset.setSingleItemSequence(tag::FilmBoxContentSequence, std::move(item));
 }
 
 StatusCondition StoredPrintObject::putFilmBoxLutReference(DcmItem& item) const {
@@ -59,7 +59,7 @@ StatusCondition StoredPrintObject::writeLuts(DcmItem& dataset) const {
   if (!filmBoxLut_) return luts_.writeToItem(dataset);
   DcmItem item;
   RETURN_IF_BAD(filmBoxLut_->writeToItem(item, /*withSOPInstance=*/true));
-  return insertSingleItemSequence(dataset, tag::PresentationLUTContentSequence, std::move(item));
+  return dataset.setSingleItemSequence(tag::PresentationLUTContentSequence, std::move(item));
 }
 
 StatusCondition StoredPrintObject::writeCapabilities(DcmItem& dataset, uint64_t boxLimit) const {
@@ -82,7 +82,7 @@ StatusCondition StoredPrintObject::writePrinter(DcmItem& dataset) const {
   if (printerName_.isEmpty()) return dataset.addEmptyElement(tag::PrinterCharacteristicsSequence);
   DcmItem item;
   RETURN_IF_BAD(insertCopies(item, originator_, destinationAE_, printerName_));
-  return insertSingleItemSequence(dataset, tag::PrinterCharacteristicsSequence, std::move(item));
+  return dataset.setSingleItemSequence(tag::PrinterCharacteristicsSequence, std::move(item));
 }
 
 }  // namespace zolpren

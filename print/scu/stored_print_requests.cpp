@@ -68,8 +68,8 @@ StatusCondition takeInstanceUIDs(auto& list, const DcmSequenceOfItems& reference
   size_t index = 0;
   for (const DcmItem& reference : references) {
     if (index == list.size()) break;
-    const PlainString instanceUID = valueStringIn(reference, tag::ReferencedSOPInstanceUID);
-    result.keepFirstFailure(valueStringIn(reference, tag::ReferencedSOPClassUID) == classUID
+    const PlainString instanceUID = reference.valueString(tag::ReferencedSOPInstanceUID);
+    result.keepFirstFailure(reference.valueString(tag::ReferencedSOPClassUID) == classUID
                                 ? list.assignInstanceUIDAt(index, instanceUID)
                                 : DcmCondIllegalCall);
     ++index;
@@ -186,8 +186,7 @@ StatusCondition StoredPrintObject::scuSetImageBox(PrintAssociationClient& client
   RETURN_IF_BAD(imageBoxes_.writeSetAttributesAt(index, request));
   RETURN_IF_BAD(
       writeGrayscaleImageItem(item, *image.image(), printer_.transmit12Bit, asMonochrome1));
-  RETURN_IF_BAD(
-      insertSingleItemSequence(request, tag::BasicGrayscaleImageSequence, std::move(item)));
+  RETURN_IF_BAD(request.setSingleItemSequence(tag::BasicGrayscaleImageSequence, std::move(item)));
   return setObject(client, uid::BasicGrayscaleImageBoxSOPClass, boxUID, request);
 }
 

@@ -44,10 +44,4 @@ StatusCondition findOptionalItem(const DcmItem& item, DcmTagId sequenceTag, Item
   return found ? StatusNormal : DcmCondTagNotFound;
 }
 
-StatusCondition insertSingleItemSequence(DcmItem& item, DcmTagId sequenceTag, DcmItem content) {
-  auto sequence = std::make_unique<DcmSequenceOfItems>(sequenceTag);
-  RETURN_IF_BAD(sequence->appendItem(std::make_unique<DcmItem>(std::move(content))));
-  return item.insert(std::move(sequence), /*replaceOld=*/true);
-}
-
 }  // namespace zolpren

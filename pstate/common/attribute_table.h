@@ -54,9 +54,6 @@ enum class ItemCount : uint8_t { exactlyOne, atLeastOne };
 StatusCondition findOptionalItem(const DcmItem& item, DcmTagId sequenceTag, ItemCount count,
                                  const DcmItem*& found);
 
-/// Inserts a sequence whose only item is `content`, in place of any element of that tag.
-StatusCondition insertSingleItemSequence(DcmItem& item, DcmTagId sequenceTag, DcmItem content);
-
 /// One row of an `AttributeTable`: a member of `Owner`, and whether it is written when empty.
 template <typename Owner>
 struct Attribute {

@@ -41,6 +41,12 @@ void putDefaultIfEmpty(StatusCondition& status, DcmElement& element, std::string
   if (status.good() && element.isEmpty()) status = element.setValueText(text);
 }
 
+StatusCondition putSopReference(DcmItem& item, std::string_view classUID,
+                                std::string_view instanceUID) {
+  RETURN_IF_BAD(putStringElement(item, tag::ReferencedSOPClassUID, classUID));
+  return putStringElement(item, tag::ReferencedSOPInstanceUID, instanceUID);
+}
+
 bool hasReferencedSopClass(const DcmSequenceOfItems& sequence, std::string_view classUID) {
   if (classUID.empty()) return false;
   return std::any_of(sequence.begin(), sequence.end(), [&](const DcmItem& item) {

@@ -33,6 +33,10 @@ StatusCondition putUnsignedShortElement(DcmItem& item, DcmTagId id, uint16_t val
 /// While `status` is good, gives an empty element the default, and `status` the outcome.
 void putDefaultIfEmpty(StatusCondition& status, DcmElement& element, std::string_view text);
 
+/// Gives the item a ReferencedSOPClassUID and a ReferencedSOPInstanceUID.
+StatusCondition putSopReference(DcmItem& item, std::string_view classUID,
+                                std::string_view instanceUID);
+
 /// Whether an item of the sequence has that ReferencedSOPClassUID. False for an empty UID.
 bool hasReferencedSopClass(const DcmSequenceOfItems& sequence, std::string_view classUID);
 

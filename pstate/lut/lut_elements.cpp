@@ -54,7 +54,7 @@ StatusCondition LutElements::readFromSequence(const DcmItem& parent, DcmTagId se
 StatusCondition LutElements::writeAsSequence(DcmItem& parent, DcmTagId sequenceTag) const {
   DcmItem item;
   RETURN_IF_BAD(writeToItem(item));
-  return insertSingleItemSequence(parent, sequenceTag, std::move(item));
+  return parent.setSingleItemSequence(sequenceTag, std::move(item));
 }
 
 }  // namespace zolpren

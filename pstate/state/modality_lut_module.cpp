@@ -73,7 +73,7 @@ StatusCondition ModalityLutModule::writeToItem(DcmItem& item) const {
   DcmItem lutItem;
   RETURN_IF_BAD(modalityLUT.writeToItem(lutItem));
   RETURN_IF_BAD(insertCopy(lutItem, modalityLUTType));
-  return insertSingleItemSequence(item, tag::ModalityLUTSequence, std::move(lutItem));
+  return item.setSingleItemSequence(tag::ModalityLUTSequence, std::move(lutItem));
 }
 
 }  // namespace zolpren

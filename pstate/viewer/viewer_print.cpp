@@ -82,8 +82,7 @@ void copyCropped(std::span<const uint16_t> frame, size_t frameWidth, const CropA
 StatusCondition appendSourceItem(DcmSequenceOfItems& sequence, std::string_view classUID,
                                  std::string_view instanceUID) {
   auto item = std::make_unique<DcmItem>();
-  RETURN_IF_BAD(putStringElement(*item, tag::ReferencedSOPClassUID, classUID));
-  RETURN_IF_BAD(putStringElement(*item, tag::ReferencedSOPInstanceUID, instanceUID));
+  RETURN_IF_BAD(putSopReference(*item, classUID, instanceUID));
   return sequence.appendItem(std::move(item));
 }
 

@@ -238,12 +238,6 @@ StatusCondition insertElement(StatusCondition& result, DcmItem& item,
   return result;
 }
 
-StatusCondition putSingleItem(DcmItem& item, DcmTagId id, std::unique_ptr<DcmItem> only) {
-  auto sequence = std::make_unique<DcmSequenceOfItems>(id);
-  if (only) RETURN_IF_BAD(sequence->appendItem(std::move(only)));
-  return item.insert(std::move(sequence), /*replaceOld=*/true);
-}
-
 void stripAttributeFromItems(DcmSequenceOfItems& sequence, DcmTagId id) {
   for (DcmItem& item : sequence) {
     item.removeAndDeleteElement(id, /*allOccurrences=*/true).ignore();

@@ -75,8 +75,6 @@ StatusCondition putValueString(DcmItem& item, DcmTagId id, std::string_view valu
 /// Does nothing when `result` is bad already; else leaves the outcome there too.
 StatusCondition insertElement(StatusCondition& result, DcmItem& item,
                               std::unique_ptr<DcmElement> element);
-/// A sequence with the one given item, or an empty sequence for null.
-StatusCondition putSingleItem(DcmItem& item, DcmTagId id, std::unique_ptr<DcmItem> only);
 
 /// Puts a sequence with one item for each entry, which `writeItem(entry, item)` fills. For no
 /// entries an older sequence is removed; a failure changes nothing.

@@ -87,11 +87,11 @@ StatusCondition ReportCodedEntry::readItem(const DcmItem& item, std::string_view
 
 StatusCondition ReportCodedEntry::writeSequence(DcmItem& dataset, DcmTagId id,
                                                 ConsoleStreams* log) const {
-  if (isBlank()) return putSingleItem(dataset, id, nullptr);
+  if (isBlank()) return dataset.addEmptyElement({id, EVR_SQ});
   if (!isComplete()) return ReportCondInvalidValue;
-  auto item = std::make_unique<DcmItem>();
-  RETURN_IF_BAD(writeItem(*item, log));
-  return putSingleItem(dataset, id, std::move(item));
+  DcmItem item;
+  RETURN_IF_BAD(writeItem(item, log));
+  return dataset.setSingleItemSequence(id, std::move(item));
 }
 
 StatusCondition ReportCodedEntry::writeItem(DcmItem& item, ConsoleStreams* /*log*/) const {

@@ -76,9 +76,9 @@ StatusCondition ReportCompositeRef::readReferenceSequence(const DcmItem& dataset
 
 StatusCondition ReportCompositeRef::writeReferenceSequence(DcmItem& dataset,
                                                            ConsoleStreams* log) const {
-  auto item = std::make_unique<DcmItem>();
-  RETURN_IF_BAD(writeReferenceItem(*item, log));
-  return putSingleItem(dataset, tag::ReferencedSOPSequence, std::move(item));
+  DcmItem item;
+  RETURN_IF_BAD(writeReferenceItem(item, log));
+  return dataset.setSingleItemSequence(tag::ReferencedSOPSequence, std::move(item));
 }
 
 StatusCondition ReportCompositeRef::readReferenceItem(const DcmItem& item, ConsoleStreams* log) {

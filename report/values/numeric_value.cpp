@@ -95,12 +95,13 @@ StatusCondition ReportNumericValue::readMeasurementItem(const DcmItem& item, Con
 
 StatusCondition ReportNumericValue::writeMeasurementSequence(DcmItem& dataset,
                                                              ConsoleStreams* log) const {
-  std::unique_ptr<DcmItem> item;
-  if (!isBlank()) {
-    item = std::make_unique<DcmItem>();
-    RETURN_IF_BAD(writeMeasurementItem(*item, log));
+  if (isBlank()) {
+    RETURN_IF_BAD(dataset.addEmptyElement(tag::MeasuredValueSequence));
+  } else {
+    DcmItem item;
+    RETURN_IF_BAD(writeMeasurementItem(item, log));
+    RETURN_IF_BAD(dataset.setSingleItemSequence(tag::MeasuredValueSequence, std::move(item)));
   }
-  RETURN_IF_BAD(putSingleItem(dataset, tag::MeasuredValueSequence, std::move(item)));
   if (!qualifier_.isBlank()) {
     qualifier_.writeSequence(dataset, tag::NumericValueQualifierCodeSequence, log).ignore();
   }

@@ -35,13 +35,6 @@ constexpr std::pair<DcmTagId, const char*> kSecondaryCaptureDefaults[] = {
     {tag::InstanceNumber, ""},
 };
 
-/// Replaces the sequence by one that holds only `item`.
-StatusCondition setOnlyItem(DcmItem& parent, DcmTagId sequenceId, std::unique_ptr<DcmItem> item) {
-  auto sequence = std::make_unique<DcmSequenceOfItems>(sequenceId);
-  RETURN_IF_BAD(sequence->appendItem(std::move(item)));
-  return parent.insert(std::move(sequence), /*replaceOld=*/true);
-}
-
 }  // namespace
 
 StatusCondition addStringIfAbsent(DcmItem* item, DcmTagId id, const char* text) {
@@ -64,11 +57,11 @@ StatusCondition makeSecondaryCapture(DcmItem* dataset) {
 StatusCondition addCodeItem(DcmItem* item, DcmTagId sequenceId, const char* designator,
                             const char* value, const char* meaning) {
   if (!item || !designator || !value || !meaning) return DcmCondIllegalCall;
-  auto code = std::make_unique<DcmItem>();
-  RETURN_IF_BAD(code->setElementText(tag::CodingSchemeDesignator, designator));
-  RETURN_IF_BAD(code->setElementText(tag::CodeValue, value));
-  RETURN_IF_BAD(code->setElementText(tag::CodeMeaning, meaning));
-  return setOnlyItem(*item, sequenceId, std::move(code));
+  DcmItem code;
+  RETURN_IF_BAD(code.setElementText(tag::CodingSchemeDesignator, designator));
+  RETURN_IF_BAD(code.setElementText(tag::CodeValue, value));
+  RETURN_IF_BAD(code.setElementText(tag::CodeMeaning, meaning));
+  return item->setSingleItemSequence(sequenceId, std::move(code));
 }
 
 StatusCondition assignNewSOPInstance(DcmItem* dataset, const char* designator, const char* value,
@@ -79,14 +72,14 @@ StatusCondition assignNewSOPInstance(DcmItem* dataset, const char* designator, c
   const char* sopInstance = nullptr;
   if (dataset->findRawText(tag::SOPClassUID, sopClass).good() &&
       dataset->findRawText(tag::SOPInstanceUID, sopInstance).good()) {
-    auto source = std::make_unique<DcmItem>();
-    RETURN_IF_BAD(source->setElementText(tag::ReferencedSOPClassUID, textOrEmpty(sopClass)));
-    RETURN_IF_BAD(source->setElementText(tag::ReferencedSOPInstanceUID, textOrEmpty(sopInstance)));
+    DcmItem source;
+    RETURN_IF_BAD(source.setElementText(tag::ReferencedSOPClassUID, textOrEmpty(sopClass)));
+    RETURN_IF_BAD(source.setElementText(tag::ReferencedSOPInstanceUID, textOrEmpty(sopInstance)));
     if (designator && value && meaning) {
-      RETURN_IF_BAD(addCodeItem(source.get(), tag::PurposeOfReferenceCodeSequence, designator,
-                                value, meaning));
+      RETURN_IF_BAD(
+          addCodeItem(&source, tag::PurposeOfReferenceCodeSequence, designator, value, meaning));
     }
-    RETURN_IF_BAD(setOnlyItem(*dataset, tag::SourceImageSequence, std::move(source)));
+    RETURN_IF_BAD(dataset->setSingleItemSequence(tag::SourceImageSequence, std::move(source)));
   }
   return dataset->setElementText(tag::SOPInstanceUID, createUniqueUID());
 }
