@@ -3,15 +3,13 @@
 
 #include <sys/mman.h>
 
-#include <cstdlib>
-#include <iostream>
-
 #include "data/base/switches.h"
 #include "data/file/file_format.h"
 #include "fuzz/harness/target.h"
 #include "support/platform/file.h"
 #include "support/text/format.h"
 #include "tests/fixtures/every_vr.h"
+#include "tests/fixtures/require.h"
 #include "tests/fixtures/tree_transfer.h"
 
 namespace zolpren::fuzz {
@@ -21,12 +19,6 @@ using namespace test;
 
 /// Small enough for ordinary values to stay in the file.
 constexpr uint32_t kMaxReadLength = 16;
-
-void require(bool holds, const char* claim) {
-  if (holds) return;
-  std::cerr << "violated: " << claim << '\n';
-  std::abort();
-}
 
 StatusCondition loadAsFile(DcmFileFormat& file, std::span<const std::byte> input) {
   const File stored(::memfd_create("input", 0));
@@ -62,7 +54,7 @@ std::vector<std::string> seeds() {
   };
 
   DcmFileFormat file;
-  require(readFromBytes(file.dataset(), everyVRDataset()).good(), "the seed loads");
+  require(readFromBytes(file.dataset(), everyVRDataset()));
   for (const DcmXferSyntax xfer : {XS_LittleEndianImplicit, XS_LittleEndianExplicit,
                                    XS_BigEndianExplicit, XS_DeflatedLittleEndianExplicit}) {
     inputs.push_back(bytesWrittenBy(file, {xfer}));

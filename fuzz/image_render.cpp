@@ -2,7 +2,6 @@
 // and the changes of geometry.
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "data/uid/uids.h"
 #include "fuzz/harness/target.h"
@@ -11,6 +10,7 @@
 #include "image/picture/picture_handle.h"
 #include "support/text/numbers.h"
 #include "tests/fixtures/image_builder.h"
+#include "tests/fixtures/require.h"
 
 namespace zolpren::fuzz {
 namespace {
@@ -75,10 +75,9 @@ void applySettings(DiMonoImage& image, uint8_t voi, uint8_t presentation) {
 void checkOutput(DiMonoImage& image) {
   const uint32_t frame = image.frameCount() - 1;
   const auto* values = static_cast<const uint16_t*>(image.renderFrame(frame, 12));
-  if (values == nullptr ||
-      std::ranges::max(std::span(values, image.size().area())) > maxValueOfBits(12)) {
-    std::abort();
-  }
+  test::require(values != nullptr, "the last frame renders");
+  test::require(std::ranges::max(std::span(values, image.size().area())) <= maxValueOfBits(12),
+                "the output fits its depth");
   image.renderFrame(0, 8);
 
   uint32_t unused = 0;

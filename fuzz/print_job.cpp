@@ -1,9 +1,8 @@
 // Takes the input for a Stored Print object, and for each of the requests that a provider checks.
 
-#include <cstdlib>
-
 #include "fuzz/harness/target.h"
 #include "tests/fixtures/print_requests.h"
+#include "tests/fixtures/require.h"
 #include "tests/fixtures/test_printer.h"
 #include "tests/fixtures/tree_transfer.h"
 
@@ -20,7 +19,8 @@ void readAndRewrite(const DcmDataset& dataset) {
   job.appendHardcopyImageBox("AE", "1.2", "", "", job.lutForImageBox(0), true).ignore();
 
   DcmDataset written;
-  if (job.writeToItem(written, true, true, true, false).bad() && wasGood) std::abort();
+  const bool good = job.writeToItem(written, true, true, true, false).good();
+  test::require(good || !wasGood, "what was read can be written");
   job.dropPrintedImageBoxes().ignore();
 }
 

@@ -2,11 +2,11 @@
 // the two agree often enough. The first bytes of the input choose the limits and some edits.
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "fuzz/harness/target.h"
 #include "pstate/viewer/viewer_presentation_state.h"
 #include "tests/fixtures/image_builder.h"
+#include "tests/fixtures/require.h"
 #include "tests/fixtures/state_builder.h"
 #include "tests/fixtures/tree_transfer.h"
 
@@ -59,7 +59,7 @@ void printAndShow(ViewerPresentationState& object, bool inverseLut) {
   object.putHardcopySourceReferences(hardcopy).ignore();
   object.putPresentationLutForPrint(hardcopy).ignore();
   object.printBitmapTrueSizeText(trueSize).ignore();
-  if (!(object.printBitmapAspectRatio() > 0)) std::abort();
+  test::require(object.printBitmapAspectRatio() > 0, "the aspect ratio is positive");
 
   std::vector<std::byte> preview(object.previewByteCount());
   object.renderPreview(preview).ignore();
@@ -67,9 +67,8 @@ void printAndShow(ViewerPresentationState& object, bool inverseLut) {
   const size_t words = object.printBitmapByteCount() / sizeof(uint16_t);
   if (words == 0 || isTooSlow(words) || isTooSlow(pixelsInArea(object))) return;
   std::vector<uint16_t> bitmap(words, UINT16_MAX);
-  if (object.renderPrintBitmap(std::as_writable_bytes(std::span(bitmap)), inverseLut).good() &&
-      std::ranges::max(bitmap) >= 1 << kPrintBitmapBits) {
-    std::abort();
+  if (object.renderPrintBitmap(std::as_writable_bytes(std::span(bitmap)), inverseLut).good()) {
+    test::require(std::ranges::max(bitmap) < 1 << kPrintBitmapBits, "the bitmap fits its depth");
   }
 }
 

@@ -1,10 +1,9 @@
 // Takes the input for a presentation state and for an image to derive one from; edits and writes
 // whatever comes of it.
 
-#include <cstdlib>
-
 #include "fuzz/harness/target.h"
 #include "pstate/state/presentation_state.h"
+#include "tests/fixtures/require.h"
 #include "tests/fixtures/state_builder.h"
 #include "tests/fixtures/tree_transfer.h"
 
@@ -26,7 +25,9 @@ void editAndWrite(PresentationStateObject& object, bool mustStayReadable) {
   std::string bytes;
   const bool good = object.writeToItem(written, true).good();
   test::writeToBytes(written, bytes).ignore();
-  if (mustStayReadable && (!good || object.readFromItem(written).bad())) std::abort();
+  if (mustStayReadable) {
+    test::require(good && object.readFromItem(written).good(), "the state stays readable");
+  }
 }
 
 }  // namespace

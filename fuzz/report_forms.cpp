@@ -1,9 +1,9 @@
-#include <cstdlib>
 #include <sstream>
 
 #include "data/tree/dataset.h"
 #include "fuzz/harness/target.h"
 #include "support/console/console.h"
+#include "tests/fixtures/require.h"
 #include "tests/fixtures/sample_report.h"
 #include "tests/fixtures/tree_transfer.h"
 
@@ -15,7 +15,7 @@ constexpr size_t kFlagBytes = 3;
 
 /// No text of the input may come out as a tag, and we write none that begins so.
 void requireEscaped(const std::ostringstream& markup) {
-  if (markup.view().find("<z") != std::string_view::npos) std::abort();
+  test::require(markup.view().find("<z") == std::string_view::npos, "texts are escaped");
 }
 
 }  // namespace

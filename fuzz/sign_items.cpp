@@ -1,7 +1,6 @@
 // Describes, verifies and removes every signature of a dataset. Beyond surviving, the removal must
 // leave no signature behind.
 
-#include <cstdlib>
 #include <vector>
 
 #include "data/dict/tags.h"
@@ -10,6 +9,7 @@
 #include "fuzz/harness/target.h"
 #include "security/sign/certificate_verifier.h"
 #include "tests/fixtures/encoded_bytes.h"
+#include "tests/fixtures/require.h"
 #include "tests/fixtures/signer.h"
 #include "tests/fixtures/tree_transfer.h"
 
@@ -17,10 +17,6 @@ namespace zolpren::fuzz {
 namespace {
 
 using namespace test;
-
-void require(bool holds) {
-  if (!holds) std::abort();
-}
 
 void examine(const SigCertificate& certificate) {
   certificate.versionNumber();
@@ -30,7 +26,7 @@ void examine(const SigCertificate& certificate) {
   certificate.notBeforeText();
   certificate.notAfterText();
   certificate.keyBits();
-  require(SigCertificateVerifier().checkCertificate(certificate).bad());
+  require(SigCertificateVerifier().checkCertificate(certificate).bad(), "nobody is trusted");
 }
 
 void examineSelected(SigSignatureEngine& engine) {
@@ -59,12 +55,14 @@ std::vector<std::string> seeds() {
   for (const KeyKind kind : {KeyKind::rsa, KeyKind::dsa}) {
     const Signer signer(authority.issue("signer", {.kind = kind, .bits = 1024}));
     DcmDataset dataset;
-    require(readFromBytes(dataset, plain).good() && signer.sign(dataset, "MD5").good());
+    require(readFromBytes(dataset, plain));
+    require(signer.sign(dataset, "MD5"));
     inputs.push_back(bytesWrittenBy(dataset, {.encoding = lengthUndefined}));
 
     DcmItem* nested = nullptr;
-    require(dataset.findSequenceItem(tag::ContentSequence, nested).good());
-    require(signer.sign(*nested, "RIPEMD160").good() && signer.sign(dataset).good());
+    require(dataset.findSequenceItem(tag::ContentSequence, nested));
+    require(signer.sign(*nested, "RIPEMD160"));
+    require(signer.sign(dataset));
     inputs.push_back(bytesWrittenBy(dataset, {.encoding = lengthUndefined}));
   }
   return inputs;
@@ -80,7 +78,7 @@ void run(std::span<const std::byte> input) {
        item = SigSignatureEngine::nextSignedItem(dataset, stack)) {
     engine.attachToItem(item);
     for (uint32_t index = 0; index < engine.signatureCount(); ++index) {
-      require(engine.selectSignatureAt(index).good());
+      require(engine.selectSignatureAt(index));
       examineSelected(engine);
     }
   }
@@ -90,7 +88,7 @@ void run(std::span<const std::byte> input) {
   engine.allocateMacId(macId).ignore();
   while (engine.removeSignatureAt(0).good()) {
   }
-  require(engine.signatureCount() == 0);
+  require(engine.signatureCount() == 0, "no signature is left");
 }
 
 }  // namespace zolpren::fuzz

@@ -1,9 +1,9 @@
-#include <cstdlib>
 #include <sstream>
 
 #include "fuzz/harness/target.h"
 #include "support/base/buffer.h"
 #include "support/config_file/config_file_tree.h"
+#include "tests/fixtures/require.h"
 
 namespace zolpren::fuzz {
 
@@ -19,13 +19,13 @@ void run(std::span<const std::byte> input) {
 
   for (const auto* outer = tree.anchor(); outer; outer = outer->brother) {
     tree.selectSection(nullptr, outer->keyword.c_str());
-    if (!tree.cursor().isValid(superSection)) std::abort();
+    test::require(tree.cursor().isValid(superSection), "a listed section can be selected");
     if (tree.cursor().node(superSection) != outer) continue;  // A later namesake.
     for (const auto* inner = outer->son; inner; inner = inner->brother) {
       tree.selectSection(inner->keyword.c_str());
       if (tree.cursor().node(section) != inner) continue;
       for (const auto* item = inner->son; item; item = item->brother) {
-        if (!tree.getEntry(item->keyword)) std::abort();
+        test::require(tree.getEntry(item->keyword) != nullptr, "a listed entry is found");
         tree.getBoolValue(false);
       }
     }

@@ -10,6 +10,7 @@
 #include "tests/app/workstation.h"
 #include "tests/fixtures/conditions.h"
 #include "tests/fixtures/state_builder.h"
+#include "tests/fixtures/voi_window.h"
 
 namespace zolpren {
 namespace {
@@ -53,11 +54,6 @@ DcmDataset filmFor(Words arguments) {
   arguments.push_back(ImageBuilder(2, 2).save(station.path("image.dcm")));
   expectSilentSuccess(station.print(arguments));
   return station.stored(kStoredPrint).at(0);
-}
-
-/// PS3.3 C.11.2.1.2, onto 12 bits.
-double windowed(double value, double center, double width) {
-  return std::clamp((value - (center - 0.5)) / (width - 1) + 0.5, 0.0, 1.0) * 4095;
 }
 
 TEST(PrintProgram, WindowsAndEnlargesARamp) {

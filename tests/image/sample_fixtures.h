@@ -35,26 +35,6 @@ inline Values valuesOf(const SampleBuffer& buffer) {
   });
 }
 
-/// `words` coded as US, SS, OB, or else as the binary element that `vr` names.
-inline std::unique_ptr<DcmElement> wordElement(DcmTagId id, DcmVRKind vr,
-                                               const std::vector<uint16_t>& words) {
-  const DcmTagDescriptor tag(id, vr);
-  std::unique_ptr<DcmElement> element;
-  if (vr == EVR_SS) {
-    element = std::make_unique<DcmSShortElement>(tag);
-    EXPECT_GOOD(element->setArrayS16(std::vector<int16_t>(words.begin(), words.end())));
-    return element;
-  }
-  if (vr == EVR_US) {
-    element = std::make_unique<DcmUShortElement>(tag);
-  } else {
-    element = std::make_unique<DcmBinaryElement>(tag);
-  }
-  const std::span bytes(reinterpret_cast<const uint8_t*>(words.data()), 2 * words.size());
-  EXPECT_GOOD(vr == EVR_OB ? element->setArrayU8(bytes) : element->setArrayU16(words));
-  return element;
-}
-
 /// Lets the image engine say everything, and collects it.
 class ImageMessages {
  public:

@@ -30,7 +30,7 @@ TEST(Document, IsValidOnlyWithARootAndAnInstanceUID) {
   EXPECT_EQ(report.makeRevision(), StatusIllegalParameter);
   EXPECT_EQ(instancesOf(report.predecessorDocuments()), "1.2.3.5 ");
   report.startNewInstance();
-  EXPECT_THAT(valueOf(datasetOf(report), tag::SOPInstanceUID),
+  EXPECT_THAT(valuesOf(datasetOf(report), tag::SOPInstanceUID),
               ::testing::StartsWith("1.2.999.0.4611823.3.1.4."));
 }
 
@@ -49,7 +49,7 @@ TEST(Document, IsCompletedVerifiedAndRevised) {
   ASSERT_GOOD(report.addVerifyingObserver("Roe", "Clinic"));
   ASSERT_GOOD(report.addVerifyingObserver("Poe", "Ward", "20240101120000"));
   EXPECT_FALSE(report.isFinal());
-  EXPECT_EQ(valueOf(datasetOf(report), tag::VerificationFlag), "VERIFIED");
+  EXPECT_EQ(valuesOf(datasetOf(report), tag::VerificationFlag), "VERIFIED");
   PlainString dateTime;
   PlainString name;
   PlainString organization;
@@ -63,10 +63,10 @@ TEST(Document, IsCompletedVerifiedAndRevised) {
   ASSERT_GOOD(report.identicalDocuments().addItem("1", "2", "3", "4"));
   ASSERT_GOOD(report.makeRevision());
   const DcmDataset revision = datasetOf(report);
-  EXPECT_NE(valueOf(revision, tag::SOPInstanceUID), original);
-  EXPECT_EQ(valueOf(revision, tag::SeriesInstanceUID), series);
-  EXPECT_EQ(valueOf(revision, tag::CompletionFlag), "PARTIAL");
-  EXPECT_EQ(valueOf(revision, tag::VerificationFlag), "UNVERIFIED");
+  EXPECT_NE(valuesOf(revision, tag::SOPInstanceUID), original);
+  EXPECT_EQ(valuesOf(revision, tag::SeriesInstanceUID), series);
+  EXPECT_EQ(valuesOf(revision, tag::CompletionFlag), "PARTIAL");
+  EXPECT_EQ(valuesOf(revision, tag::VerificationFlag), "UNVERIFIED");
   for (const DcmTagId gone : {tag::VerifyingObserverSequence, tag::IdenticalDocumentsSequence,
                               tag::CompletionFlagDescription}) {
     EXPECT_FALSE(revision.containsTag(gone));
@@ -124,7 +124,7 @@ TEST(Document, AKeyObjectSelectionHasNoCompletionOrVerification) {
   EXPECT_EQ(report.markComplete(), DcmCondIllegalCall);
   ASSERT_GOOD(report.pertinentOtherEvidence().addItem("1", "2", "3", "4"));
   const DcmDataset dataset = datasetOf(report);
-  EXPECT_EQ(valueOf(dataset, tag::Modality), "KO");
+  EXPECT_EQ(valuesOf(dataset, tag::Modality), "KO");
   for (const DcmTagId id :
        {tag::CompletionFlag, tag::VerificationFlag, tag::PerformedProcedureCodeSequence,
         tag::PertinentOtherEvidenceSequence}) {
@@ -139,7 +139,7 @@ TEST(Document, AKeyObjectSelectionHasNoCompletionOrVerification) {
 
 TEST(Document, AnObserverWithoutOrganisationIsInvalidAndLeftBlank) {
   DcmDataset dataset = sampleDataset();
-  ASSERT_GOOD(firstItemOf(dataset, tag::VerifyingObserverSequence)
+  ASSERT_GOOD(obtainItem(dataset, tag::VerifyingObserverSequence)
                   .setElementString(tag::VerifyingOrganization, ""));
   LoggedReport report;
   ASSERT_GOOD(report.readDataset(dataset));
@@ -212,7 +212,7 @@ TEST(InstanceList, ReadingDropsRepeatedAndIncompleteEntries) {
             "reference list ... ignoring\n");
 
   list.reset();
-  ASSERT_GOOD(firstItemOf(dataset, id).removeAndDeleteElement(tag::ReferencedSOPSequence, true));
+  ASSERT_GOOD(obtainItem(dataset, id).removeAndDeleteElement(tag::ReferencedSOPSequence, true));
   EXPECT_EQ(list.readDataset(dataset, nullptr), DcmCondTagNotFound);
   EXPECT_TRUE(list.isEmpty());
 }
@@ -231,8 +231,8 @@ TEST(CodingSchemes, HaveOneEntryForEachDesignatorAndOneIdentification) {
 
   DcmItem dataset;
   ASSERT_GOOD(list.writeDataset(dataset, &ConsoleStreams::shared()));
-  const DcmItem& own = firstItemOf(dataset, tag::CodingSchemeIdentificationSequence);
-  EXPECT_EQ(valueOf(own, tag::CodingSchemeUID), "1.2.999.0.4611823.3.0.0.1");
+  const DcmItem& own = obtainItem(dataset, tag::CodingSchemeIdentificationSequence);
+  EXPECT_EQ(valuesOf(own, tag::CodingSchemeUID), "1.2.999.0.4611823.3.0.0.1");
   EXPECT_EQ(own.count(), 4U);
   EXPECT_EQ(console.errors(),
             "QUENDA - Warning: CodingSchemeDesignator \"99T\" already exists in "

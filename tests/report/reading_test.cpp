@@ -117,18 +117,18 @@ TEST(Reading, AContentSequenceThatIsNoSequenceIsRefused) {
 TEST(Reading, SignaturesAreKeptOnlyForContentItemsAndOnlyOnRequest) {
   DcmDataset dataset = sampleDataset();
   const auto observerCode = [](DcmItem& item) -> DcmItem& {
-    return firstItemOf(firstItemOf(item, tag::VerifyingObserverSequence),
-                       tag::VerifyingObserverIdentificationCodeSequence);
+    return obtainItem(obtainItem(item, tag::VerifyingObserverSequence),
+                      tag::VerifyingObserverIdentificationCodeSequence);
   };
-  firstItemOf(contentItemOf(dataset, {1}), tag::DigitalSignaturesSequence);
-  firstItemOf(observerCode(dataset), tag::DigitalSignaturesSequence);
-  firstItemOf(dataset, tag::ReferencedPerformedProcedureStepSequence);
+  obtainItem(contentItemOf(dataset, {1}), tag::DigitalSignaturesSequence);
+  obtainItem(observerCode(dataset), tag::DigitalSignaturesSequence);
+  obtainItem(dataset, tag::ReferencedPerformedProcedureStepSequence);
 
   LoggedReport report;
   ASSERT_GOOD(report.readDataset(dataset));
   DcmDataset written = datasetOf(report);
   EXPECT_FALSE(written.containsTag(tag::DigitalSignaturesSequence, true));
-  EXPECT_EQ(valueOf(observerCode(written), tag::CodeMeaning), "Radiologist");
+  EXPECT_EQ(valuesOf(observerCode(written), tag::CodeMeaning), "Radiologist");
   EXPECT_TRUE(written.find(tag::ReferencedPerformedProcedureStepSequence)->isEmpty());
 
   ASSERT_GOOD(report.readDataset(dataset, report_read::digitalSignatures));

@@ -55,7 +55,7 @@ TEST_F(References, FollowTheirTargetThroughAnInsertion) {
   EXPECT_THAT(printed(report_), HasSubstr("<inferred from 1.2>"));
   tree_.appendContentItem(Relation::contains, Type::container, ReportInsertMode::before);
   DcmDataset dataset = datasetOf(report_);
-  EXPECT_EQ(valueOf(contentItemOf(dataset, {2, 1}), tag::ReferencedContentItemIdentifier), "1\\3");
+  EXPECT_EQ(valuesOf(contentItemOf(dataset, {2, 1}), tag::ReferencedContentItemIdentifier), "1\\3");
 }
 
 TEST_F(References, EveryLinkHasItsAnchorStraightAfterTheAppending) {
@@ -114,7 +114,8 @@ TEST_F(References, ADocumentTypeWithoutThemCarriesThemAlongUnchecked) {
   addReferenceItem(contentItemOf(dataset, {1, 1}), {1, 99});
   ASSERT_GOOD(report_.readDataset(dataset));
   DcmDataset written = datasetOf(report_);
-  EXPECT_EQ(valueOf(contentItemOf(written, {1, 1}), tag::ReferencedContentItemIdentifier), "1\\99");
+  EXPECT_EQ(valuesOf(contentItemOf(written, {1, 1}), tag::ReferencedContentItemIdentifier),
+            "1\\99");
 }
 
 TEST_F(References, AFailedWriteHandsOutNoMarkedItems) {

@@ -12,6 +12,7 @@
 #include "data/uid/uids.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/conditions.h"
+#include "tests/fixtures/item_access.h"
 #include "tests/fixtures/sample_report.h"
 
 namespace zolpren::test {
@@ -101,17 +102,6 @@ inline DcmItem& contentItemOf(DcmItem& dataset, const std::vector<int32_t>& path
     EXPECT_GOOD(item->obtainSequenceItem(tag::ContentSequence, item, number - 1));
   }
   return *item;
-}
-
-inline DcmItem& firstItemOf(DcmItem& parent, DcmTagId sequence) {
-  DcmItem* item = nullptr;
-  EXPECT_GOOD(parent.obtainSequenceItem(sequence, item));
-  return *item;
-}
-
-inline std::string valueOf(const DcmItem& item, DcmTagId id) {
-  PlainString value;
-  return item.findAllValuesString(id, value).good() ? value.str() : "(absent)";
 }
 
 /// Node IDs belong to the process, so they are numbered anew in the order of their appearance.

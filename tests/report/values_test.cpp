@@ -105,7 +105,7 @@ TEST(Coordinates, OfSeveralTemporalListsOnlyTheFirstCounts) {
   EXPECT_EQ(
       console.errors(),
       "QUENDA - Warning: ReferencedSamplePositions/Datetime present in TCOORD content item\n");
-  EXPECT_EQ(valueOf(item, tag::ReferencedSamplePositions), "7");
+  EXPECT_EQ(valuesOf(item, tag::ReferencedSamplePositions), "7");
   EXPECT_FALSE(item.containsTag(tag::ReferencedDateTime));
 }
 
@@ -118,7 +118,7 @@ TEST(ObjectReferences, RefuseWhatTheyCannotStandForAndThenStayAsTheyWere) {
   DcmItem item;
   ASSERT_GOOD(ReportCompositeRef("1.2", "1.5").writeReferenceSequence(item, nullptr));
   ASSERT_GOOD(ReportCompositeRef(uid::CTImageStorage, "1.6")
-                  .writeReferenceSequence(firstItemOf(item, tag::ReferencedSOPSequence), nullptr));
+                  .writeReferenceSequence(obtainItem(item, tag::ReferencedSOPSequence), nullptr));
   ReportImageRef withWrongState;
   ASSERT_GOOD(withWrongState.readReferenceSequence(item, "1", nullptr));
   ReportImageRef image("1.2", "1.3", uid::GrayscaleSoftcopyPresentationStateStorage, "1.4");
@@ -132,7 +132,7 @@ TEST(ObjectReferences, RefuseWhatTheyCannotStandForAndThenStayAsTheyWere) {
 
 TEST(Codes, AHalfFilledCodeIsNotWritten) {
   DcmItem item;
-  ASSERT_GOOD(firstItemOf(item, tag::ConceptCodeSequence).setElementString(tag::CodeValue, "V"));
+  ASSERT_GOOD(obtainItem(item, tag::ConceptCodeSequence).setElementString(tag::CodeValue, "V"));
   ReportCodedEntry code;
   EXPECT_EQ(code.readSequence(item, tag::ConceptCodeSequence, "1", nullptr), DcmCondTagNotFound);
   DcmItem written;
@@ -148,7 +148,7 @@ TEST(Codes, AGoodCodeSurvivesAMissingConceptName) {
   EXPECT_THAT(printed(report), HasSubstr("<contains CODE:=(M,99T,\"Mass\")>"));
   DcmDataset dataset = datasetOf(report);
   EXPECT_EQ(
-      valueOf(firstItemOf(contentItemOf(dataset, {1}), tag::ConceptCodeSequence), tag::CodeValue),
+      valuesOf(obtainItem(contentItemOf(dataset, {1}), tag::ConceptCodeSequence), tag::CodeValue),
       "M");
   EXPECT_EQ(report.takeLog(), "QUENDA - Warning: Writing invalid/incomplete content item CODE\n");
 }

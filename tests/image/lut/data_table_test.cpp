@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/image_builder.h"
 #include "tests/image/sample_fixtures.h"
 
 namespace zolpren::test {
@@ -12,8 +13,8 @@ using Words = std::vector<uint16_t>;
 struct StoredLut {
   StoredLut(const Words& described, const Words& words, DcmVRKind descriptorVr = EVR_US,
             DcmVRKind dataVr = EVR_OW)
-      : descriptor(wordElement(tag::LUTDescriptor, descriptorVr, described)),
-        data(wordElement(tag::LUTData, dataVr, words)) {}
+      : descriptor(makeWordElement(tag::LUTDescriptor, descriptorVr, described)),
+        data(makeWordElement(tag::LUTData, dataVr, words)) {}
 
   Words storedWords() const {
     std::span<const uint16_t> words;

@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "tests/fixtures/item_access.h"
 #include "tests/fixtures/temporary_folder.h"
 #include "tests/image/picture_fixtures.h"
 
@@ -7,11 +8,6 @@ namespace zolpren::test {
 namespace {
 
 using namespace std::string_literals;
-
-std::string valueOf(const DcmItem& dataset, DcmTagId id) {
-  PlainString text;
-  return dataset.findAllValuesString(id, text).good() ? text.str() : "absent";
-}
 
 class Export : public ::testing::Test {
  protected:
@@ -121,8 +117,8 @@ TEST(DatasetExport, SamplesSurviveTheRoundTrip) {
     source.bits(32, 32, true).pixels(c.samples).set(tag::PhotometricInterpretation, "MONOCHROME1");
     ImageBuilder target(9, 9);
     ASSERT_TRUE(OpenImage(source).makeFrameCopy()->image()->writeToDataset(target.dataset()));
-    EXPECT_EQ(valueOf(target.dataset(), tag::BitsAllocated), c.allocated);
-    EXPECT_EQ(valueOf(target.dataset(), tag::BitsStored), c.stored);
+    EXPECT_EQ(valuesOf(target.dataset(), tag::BitsAllocated), c.allocated);
+    EXPECT_EQ(valuesOf(target.dataset(), tag::BitsStored), c.stored);
     const OpenImage reread(target);
     EXPECT_EQ(samplesOf(reread), c.samples);
     EXPECT_EQ(reread.photometricCode(), DiPhotometricCode::Monochrome1);
@@ -145,12 +141,12 @@ TEST(DatasetExport, StaleAttributesGo) {
       {tag::WindowCenter, "512"},
       {tag::WindowWidth, "1024"},
       {tag::PixelSpacing, "0.500000\\0.250000"},
-      {tag::ImagerPixelSpacing, "absent"},
-      {tag::OverlayRows, "absent"},
+      {tag::ImagerPixelSpacing, "(absent)"},
+      {tag::OverlayRows, "(absent)"},
       {tag::OverlayRows.inGroup(0x6002), "1"},
   };
   for (const auto& [id, value] : expected) {
-    EXPECT_EQ(valueOf(target.dataset(), id), value) << id;
+    EXPECT_EQ(valuesOf(target.dataset(), id), value) << id;
   }
   EXPECT_FALSE(target.dataset().containsTag(tag::VOILUTSequence));
   EXPECT_EQ(samplesOf(OpenImage(target)), (Values{0, 1023}));
@@ -165,8 +161,8 @@ TEST(DatasetExport, TheAspectRatioIsWrittenInIntegers) {
     image->forceRowColumnRatio(ratio);
     DcmDataset dataset;
     ASSERT_TRUE(image->writeToDataset(dataset, true));
-    EXPECT_EQ(valueOf(dataset, tag::PixelAspectRatio), text);
-    EXPECT_EQ(valueOf(dataset, tag::BitsStored), "8");
+    EXPECT_EQ(valuesOf(dataset, tag::PixelAspectRatio), text);
+    EXPECT_EQ(valuesOf(dataset, tag::BitsStored), "8");
   }
 }
 

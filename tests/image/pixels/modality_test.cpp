@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "image/pixels/modality_converter.h"
+#include "tests/fixtures/image_builder.h"
 #include "tests/image/sample_fixtures.h"
 
 namespace zolpren::test {
@@ -19,8 +20,8 @@ class Modality : public testing::Test {
     DcmItem* item = nullptr;
     ASSERT_GOOD(dataset_.obtainSequenceItem(tag::ModalityLUTSequence, item));
     const std::vector<uint16_t> descriptor = {static_cast<uint16_t>(entries.size()), first, 12};
-    EXPECT_GOOD(item->insert(wordElement(tag::LUTDescriptor, EVR_US, descriptor), true));
-    EXPECT_GOOD(item->insert(wordElement(tag::LUTData, EVR_OW, entries), true));
+    EXPECT_GOOD(item->insert(makeWordElement(tag::LUTDescriptor, EVR_US, descriptor), true));
+    EXPECT_GOOD(item->insert(makeWordElement(tag::LUTData, EVR_OW, entries), true));
   }
 
   /// Converts `count` 12-bit samples from `start` on.

@@ -3,17 +3,13 @@
 #include <numeric>
 
 #include "support/text/numbers.h"
+#include "tests/fixtures/voi_window.h"
 #include "tests/pstate/viewer/viewer_fixtures.h"
 
 namespace zolpren::test {
 namespace {
 
 using namespace fields;
-
-/// PS3.3 C.11.2.1.2, for 12 bits.
-double windowed(double value, double center, double width) {
-  return std::clamp(((value - (center - 0.5)) / (width - 1) + 0.5) * 4095, 0.0, 4095.0);
-}
 
 void expectNear(const Words& actual, const std::vector<double>& expected, double tolerance) {
   ASSERT_EQ(actual.size(), expected.size());

@@ -9,6 +9,7 @@
 #include "security/sign/tag_set.h"
 #include "security/sign/timestamp.h"
 #include "tests/fixtures/encoded_bytes.h"
+#include "tests/fixtures/item_access.h"
 #include "tests/fixtures/signer.h"
 #include "tests/fixtures/tree_transfer.h"
 
@@ -29,12 +30,6 @@ PlainString valuesOf(const DcmElement& element) {
   PlainString text;
   element.getAllValuesString(text).ignore();
   return text;
-}
-
-DcmItem& itemOf(DcmItem& parent, DcmTagId sequence, int32_t number = 0) {
-  DcmItem* found = nullptr;
-  EXPECT_GOOD(parent.obtainSequenceItem(sequence, found, number));
-  return *found;
 }
 
 /// Takes no MD5 and no DSA; always signs the instance UID and never the name.
@@ -93,7 +88,7 @@ class SignatureEngine : public ::testing::Test {
 };
 
 TEST_F(SignatureEngine, SignaturesSurviveEveryNativeSyntaxAndNoticeAFlippedPixel) {
-  ASSERT_GOOD(signer.sign(itemOf(dataset, tag::ContentSequence)));
+  ASSERT_GOOD(signer.sign(obtainItem(dataset, tag::ContentSequence)));
   ASSERT_GOOD(signer.sign(dataset));
 
   const std::string path = authority.folder().path("signed.dcm");
@@ -104,7 +99,7 @@ TEST_F(SignatureEngine, SignaturesSurviveEveryNativeSyntaxAndNoticeAFlippedPixel
     DcmFileFormat loaded;
     ASSERT_GOOD(loaded.loadFromFile(path));
     EXPECT_GOOD(verifySignature(loaded.dataset()));
-    EXPECT_GOOD(verifySignature(itemOf(loaded.dataset(), tag::ContentSequence)));
+    EXPECT_GOOD(verifySignature(obtainItem(loaded.dataset(), tag::ContentSequence)));
   }
 
   std::string bytes = readFile(path);
@@ -112,7 +107,7 @@ TEST_F(SignatureEngine, SignaturesSurviveEveryNativeSyntaxAndNoticeAFlippedPixel
   DcmFileFormat flipped;
   ASSERT_GOOD(flipped.loadFromFile(authority.folder().write("flipped.dcm", bytes)));
   EXPECT_EQ(verifySignature(flipped.dataset()), SigCondSignatureInvalid);
-  EXPECT_GOOD(verifySignature(itemOf(flipped.dataset(), tag::ContentSequence)));
+  EXPECT_GOOD(verifySignature(obtainItem(flipped.dataset(), tag::ContentSequence)));
 }
 
 TEST_F(SignatureEngine, DescribesTheSelectedSignature) {
@@ -139,7 +134,7 @@ TEST_F(SignatureEngine, DescribesTheSelectedSignature) {
   EXPECT_GOOD(engine.selectedMacTransferSyntax(text));
   EXPECT_THAT(text.c_str(), ::testing::MatchesRegex("=Little ?Endian ?Explicit"));
 
-  DcmItem& parameters = itemOf(dataset, tag::MACParametersSequence, 1);
+  DcmItem& parameters = obtainItem(dataset, tag::MACParametersSequence, 1);
   ASSERT_GOOD(parameters.setElementString(tag::MACCalculationTransferSyntaxUID, "1.2.3"));
   EXPECT_GOOD(engine.selectedMacTransferSyntax(text));
   EXPECT_EQ(text, "1.2.3");
@@ -272,7 +267,7 @@ TEST_F(SignatureEngine, NamesWhatIsWrongWithADamagedSignature) {
   for (const auto& [sequence, attribute, vr, value, expected] : cases) {
     SCOPED_TRACE(::testing::Message() << attribute << ' ' << vr << ' ' << value);
     DcmDataset damaged(dataset);
-    DcmItem& target = itemOf(damaged, sequence);
+    DcmItem& target = obtainItem(damaged, sequence);
     target.remove(attribute);
     if (!vr.empty()) {
       DcmDataset donor;
@@ -318,11 +313,11 @@ TEST(MacIds, TheLowestThatNeitherSequenceUses) {
   SigSignatureEngine engine;
   engine.attachToItem(&owner);
   const auto use = [&owner](DcmTagId sequence, uint32_t macId) {
-    DcmItem& added = itemOf(owner, sequence, DcmItem::kNewItem);
+    DcmItem& added = obtainItem(owner, sequence, DcmItem::kNewItem);
     return added.setElementU16(tag::MACIDNumber, static_cast<uint16_t>(macId));
   };
 
-  itemOf(owner, tag::DigitalSignaturesSequence);
+  obtainItem(owner, tag::DigitalSignaturesSequence);
   ASSERT_GOOD(use(tag::MACParametersSequence, 1));
   ASSERT_GOOD(use(tag::DigitalSignaturesSequence, 3));
   uint16_t macId = 0;
@@ -340,9 +335,9 @@ TEST_F(SignatureEngine, TheWalkFindsNestedItemsFirst) {
   DcmNodeStack stack;
   EXPECT_EQ(SigSignatureEngine::firstSignedItem(dataset, stack), nullptr);
 
-  DcmItem& outer = itemOf(dataset, tag::ContentSequence, 1);
-  DcmItem& inner = itemOf(outer, tag::ContentSequence);
-  DcmItem& sibling = itemOf(dataset, tag::ContentSequence, 3);
+  DcmItem& outer = obtainItem(dataset, tag::ContentSequence, 1);
+  DcmItem& inner = obtainItem(outer, tag::ContentSequence);
+  DcmItem& sibling = obtainItem(dataset, tag::ContentSequence, 3);
   const std::vector<DcmItem*> expected = {&inner, &outer, &sibling, &dataset};
   for (DcmItem* target : expected) {
     ASSERT_GOOD(signer.sign(*target));
