@@ -41,8 +41,6 @@ class DiGsdfCurve : public DiDisplayCurve {
   int changeMinDensity(double value) override;
   int changeMaxDensity(double value) override;
 
-  JndRange jndRange() const { return jndRange_; }
-
   /// j(L), neither rounded nor limited to 1 .. 1023; -1 for a luminance that is not above 0.
   static double luminanceToJndIndex(double luminance);
 

@@ -44,7 +44,6 @@ class ReportContentNode : public ReportTreeNode {
   void dropSignatures();
 
   /// The target of a reference gets an ID in XML and an anchor in HTML.
-  bool isReferenceTarget() const { return referenceTarget_; }
   void markReferenceTarget() { referenceTarget_ = true; }
   /// The ID that the item had in the XML it was read from, or 0.
   uint32_t importedId() const { return importedId_; }
