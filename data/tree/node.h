@@ -192,9 +192,7 @@ const T* nodeCast(const DcmNode* node) {
 /// Takes `node` over as a `T`. A node of another class stays with the caller and gives null.
 template <typename T, typename From>
 std::unique_ptr<T> nodeCast(std::unique_ptr<From>&& node) {
-  if (dynamic_cast<T*>(node.get()) == nullptr) {
-    return nullptr;
-  }
+  if (dynamic_cast<T*>(node.get()) == nullptr) return nullptr;
   return std::unique_ptr<T>(static_cast<T*>(node.release()));
 }
 

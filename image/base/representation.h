@@ -29,12 +29,8 @@ constexpr size_t bytesPerSample(DiRepresentation representation) {
 /// The narrowest type of that signedness which holds `bits` bits; 32 bits wide at most.
 constexpr DiRepresentation representationForBits(uint32_t bits, bool signedSamples) {
   using enum DiRepresentation;
-  if (bits <= 8) {
-    return signedSamples ? Signed8 : Unsigned8;
-  }
-  if (bits <= 16) {
-    return signedSamples ? Signed16 : Unsigned16;
-  }
+  if (bits <= 8) return signedSamples ? Signed8 : Unsigned8;
+  if (bits <= 16) return signedSamples ? Signed16 : Unsigned16;
   return signedSamples ? Signed32 : Unsigned32;
 }
 

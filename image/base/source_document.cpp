@@ -13,9 +13,7 @@ namespace {
 /// Reads into a temporary, because an element's getter clears its result when it fails.
 template <typename Value, typename Getter, typename... Arguments>
 uint32_t readValue(const DcmElement* element, Value& value, Getter getter, Arguments... arguments) {
-  if (element == nullptr) {
-    return 0;
-  }
+  if (element == nullptr) return 0;
   Value read{};
   if ((element->*getter)(read, arguments...).good()) {
     value = std::move(read);
@@ -25,16 +23,12 @@ uint32_t readValue(const DcmElement* element, Value& value, Getter getter, Argum
 
 std::span<const uint16_t> wordsOf(const DcmElement& element) {
   std::span<const uint16_t> words;
-  if (element.getArrayU16(words).good()) {
-    return words;
-  }
+  if (element.getArrayU16(words).good()) return words;
   // UN is what a US value becomes when it is too long for an explicit length field.
   const DcmVRKind kind = element.kind();
   const bool holdsWords = kind == EVR_SS || kind == EVR_OB || kind == EVR_UN;
   const uint8_t* bytes = holdsWords ? element.valueInByteOrder() : nullptr;
-  if (bytes == nullptr) {
-    return {};
-  }
+  if (bytes == nullptr) return {};
   return {reinterpret_cast<const uint16_t*>(bytes), element.length() / sizeof(uint16_t)};
 }
 
@@ -67,9 +61,7 @@ DiSourceDocument::~DiSourceDocument() = default;
 void DiSourceDocument::attach(DcmNode* object) {
   auto* file = nodeCast<DcmFileFormat>(object);
   dataset_ = file != nullptr ? &file->dataset() : nodeCast<DcmItem>(object);
-  if (dataset_ == nullptr) {
-    return;
-  }
+  if (dataset_ == nullptr) return;
   const auto* topLevel = nodeCast<DcmDataset>(dataset_);
   if (transferSyntax_ == XS_Unknown && topLevel != nullptr) {
     transferSyntax_ = topLevel->originalTransferSyntax();
@@ -157,9 +149,7 @@ uint32_t DiSourceDocument::getString(DcmTagId id, PlainString& value, uint32_t p
 
 uint32_t DiSourceDocument::getSequence(DcmTagId id, const DcmSequenceOfItems*& sequence) const {
   const auto* found = nodeCast<DcmSequenceOfItems>(search(id));
-  if (found == nullptr || found->kind() != EVR_SQ) {
-    return 0;
-  }
+  if (found == nullptr || found->kind() != EVR_SQ) return 0;
   sequence = found;
   return found->count();
 }
@@ -171,17 +161,13 @@ uint32_t DiSourceDocument::elementValueU16(const DcmElement* element, uint16_t& 
 
 uint32_t DiSourceDocument::elementArrayU16(const DcmElement* element,
                                            std::span<const uint16_t>& words) {
-  if (element == nullptr) {
-    return 0;
-  }
+  if (element == nullptr) return 0;
   words = wordsOf(*element);
   return static_cast<uint32_t>(words.size());
 }
 
 uint32_t DiSourceDocument::elementText(const DcmElement* element, std::string_view& text) {
-  if (element == nullptr) {
-    return 0;
-  }
+  if (element == nullptr) return 0;
   text = element->text();
   return element->valueMultiplicity();
 }

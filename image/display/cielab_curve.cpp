@@ -31,9 +31,7 @@ double relativeLuminanceOf(double lightness) {
 DiLabDisplayTable::DiLabDisplayTable(uint32_t count, const DeviceResponse& device,
                                      CurveListing listing)
     : DiDisplayTableBase(count, device.maxDdl, device.ambientLight, 0) {
-  if (targetCount(device) == 0) {
-    return;
-  }
+  if (targetCount(device) == 0) return;
   if (device.minLuminance >= device.maxLuminance) {
     imageError("invalid value range for CIELAB LUT creation (", device.minLuminance, " - ",
                device.maxLuminance, ") !");

@@ -33,9 +33,7 @@ size_t nearerOfTwo(std::span<const double> values, size_t index, double wanted) 
 std::vector<double> computeSplineSecondDerivatives(std::span<const uint16_t> x,
                                                    std::span<const double> y, double firstSlope,
                                                    double lastSlope) {
-  if (x.size() < 2) {
-    return {};
-  }
+  if (x.size() < 2) return {};
   const auto distance = [x](size_t from, size_t to) -> double { return x[to] - x[from]; };
   const auto slopeAfter = [&](size_t i) { return (y[i + 1] - y[i]) / distance(i, i + 1); };
   const size_t last = x.size() - 1;
@@ -73,9 +71,7 @@ double CubicSpline::valueAt(double position) const {
   const auto above = std::lower_bound(x_.begin() + 1, x_.end() - 1, position);
   const auto high = static_cast<size_t>(above - x_.begin());
   const size_t low = high - 1;
-  if (x_[high] == position) {
-    return y_[high];
-  }
+  if (x_[high] == position) return y_[high];
   const double width = x_[high] - x_[low];
   const double a = (x_[high] - position) / width;
   const double b = (position - x_[low]) / width;
@@ -95,9 +91,7 @@ bool solveLinearSystem(std::span<double> matrix, std::span<double> vector) {
       }
     }
     const double pivot = row(pivotRow)[i];
-    if (pivot == 0) {
-      return false;
-    }
+    if (pivot == 0) return false;
     if (pivotRow != i) {
       std::ranges::swap_ranges(row(i), row(pivotRow));
       std::swap(vector[i], vector[pivotRow]);
@@ -108,9 +102,7 @@ bool solveLinearSystem(std::span<double> matrix, std::span<double> vector) {
     vector[i] /= pivot;
 
     for (size_t k = 0; k < size; ++k) {
-      if (k == i) {
-        continue;
-      }
+      if (k == i) continue;
       const double factor = row(k)[i];
       for (size_t column = i; column < size; ++column) {
         row(k)[column] -= factor * row(i)[column];
@@ -125,9 +117,7 @@ std::optional<std::vector<double>> fitPolynomial(std::span<const uint16_t> x,
                                                  std::span<const double> y, size_t order) {
   // The highest power of the normal equations overflows from order 81 at the latest, which also
   // bounds the size of the matrix.
-  if (order >= x.size() || std::isinf(std::pow(x.back(), 2 * order))) {
-    return std::nullopt;
-  }
+  if (order >= x.size() || std::isinf(std::pow(x.back(), 2 * order))) return std::nullopt;
   const size_t terms = order + 1;
   std::vector<double> matrix(terms * terms);
   std::vector<double> coefficients(terms);

@@ -17,9 +17,7 @@ double transmittedLight(double density, double illumination) {
 }
 
 int changeLight(double& light, double value) {
-  if (std::isnan(value) || value < 0) {
-    return kRefused;
-  }
+  if (std::isnan(value) || value < 0) return kRefused;
   light = value;
   return kDone;
 }
@@ -35,9 +33,7 @@ int changeDensity(double& density, double value) {
 DiDisplayCurve::DiDisplayCurve(std::string_view fileName, DiDeviceType deviceType, int32_t order)
     : deviceType_(deviceType), order_(order) {
   const std::optional<DisplayMeasurements> file = readDisplayFile(fileName);
-  if (!file) {
-    return;
-  }
+  if (!file) return;
   maxDdl_ = file->maxDdl;
   order_ = order >= 0 ? order : file->order;
   conditions_.ambientLight = file->ambientLight;
@@ -135,9 +131,7 @@ void DiDisplayCurve::reportIfInvalid(std::string_view source) const {
 }
 
 const DiDisplayTableBase* DiDisplayCurve::tableForDepth(int bits, uint32_t count) {
-  if (!valid_ || bits < kMinDepth || bits > kMaxDepth || count == 1) {
-    return nullptr;
-  }
+  if (!valid_ || bits < kMinDepth || bits > kMaxDepth || count == 1) return nullptr;
   const uint32_t entryCount = count != 0 ? count : uint32_t{1} << bits;
   CachedTable& cached = cache_[static_cast<size_t>(bits - kMinDepth)];
   if (!cached.table || cached.table->count() != entryCount || cached.builtFor != conditions_) {
@@ -151,9 +145,7 @@ int DiDisplayCurve::deleteDisplayTables(int bits) {
     cache_ = {};
     return kDone;
   }
-  if (bits < kMinDepth || bits > kMaxDepth) {
-    return kRefused;
-  }
+  if (bits < kMinDepth || bits > kMaxDepth) return kRefused;
   auto& table = cache_[static_cast<size_t>(bits - kMinDepth)].table;
   const int result = table ? kDone : kNothingToDo;
   table.reset();

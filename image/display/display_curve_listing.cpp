@@ -38,9 +38,7 @@ void describeLimits(std::ostream& out, char quantity, double lower, double upper
 }  // namespace
 
 bool DiDisplayCurve::saveCurveTable(std::string_view fileName, bool writeAll) const {
-  if (fileName.empty()) {
-    return false;
-  }
+  if (fileName.empty()) return false;
   std::ostringstream out;
   out.imbue(std::locale::classic());
   const DeviceResponse device = deviceResponse();
@@ -50,9 +48,7 @@ bool DiDisplayCurve::saveCurveTable(std::string_view fileName, bool writeAll) co
   describeColumns(out, writeAll);
 
   const auto levels = static_cast<uint32_t>(values_.size());
-  if (!calibrate(levels, device, {&out, writeAll})->isValid()) {
-    return false;
-  }
+  if (!calibrate(levels, device, {&out, writeAll})->isValid()) return false;
   FileReplacement target{PlainString(fileName)};
   return target.file().isOpen() && target.file().write(bytesOf(out.view())) && target.commit();
 }

@@ -14,17 +14,11 @@ class DisplayFileParser {
   explicit DisplayFileParser(std::istream& in) : in_(in) {}
 
   std::optional<DisplayMeasurements> parse() {
-    if (findItem() && !readMaximum()) {
-      return std::nullopt;
-    }
+    if (findItem() && !readMaximum()) return std::nullopt;
     while (findItem()) {
       const Outcome outcome = readItem();
-      if (outcome == Outcome::Refuse) {
-        return std::nullopt;
-      }
-      if (outcome == Outcome::Stop) {
-        break;
-      }
+      if (outcome == Outcome::Refuse) return std::nullopt;
+      if (outcome == Outcome::Stop) break;
     }
     if (file_.ddls.empty()) {
       imageWarning("invalid DISPLAY file ... ignoring !");
@@ -96,9 +90,7 @@ class DisplayFileParser {
       return Outcome::Refuse;
     }
     Number value = 0;
-    if (!(in_ >> value)) {
-      return Outcome::Stop;
-    }
+    if (!(in_ >> value)) return Outcome::Stop;
     if (value < 0) {
       imageWarning("invalid value for ", meaning, " in DISPLAY file ... ignoring !");
     } else {
@@ -135,9 +127,7 @@ class DisplayFileParser {
 }  // namespace
 
 std::optional<DisplayMeasurements> readDisplayFile(std::string_view fileName) {
-  if (fileName.empty()) {
-    return std::nullopt;
-  }
+  if (fileName.empty()) return std::nullopt;
   std::ifstream in;
   in.imbue(std::locale::classic());
   in.open(std::string(fileName));

@@ -57,18 +57,14 @@ DiDisplayTableBase::DiDisplayTableBase(uint32_t count, uint16_t maxDdl, double a
       illumination_(illumination > 0 ? illumination : 0) {}
 
 size_t DiDisplayTableBase::targetCount(const DeviceResponse& device) const {
-  if (count() < 2 || device.luminances.size() < 2) {
-    return 0;
-  }
+  if (count() < 2 || device.luminances.size() < 2) return 0;
   return device.inverse ? device.luminances.size() : count();
 }
 
 void DiDisplayTableBase::matchTargets(std::span<const double> targets, const DeviceResponse& device,
                                       CurveListing listing, std::string_view calibration) {
   SampleBuffer table(DiRepresentation::Unsigned16, count());
-  if (!table) {
-    return;
-  }
+  if (!table) return;
   std::vector<double> shown = device.luminances;
   for (double& luminance : shown) {
     luminance += ambientLight_;
@@ -80,9 +76,7 @@ void DiDisplayTableBase::matchTargets(std::span<const double> targets, const Dev
   }
   adoptEntries(std::move(table));
 
-  if (listing.stream == nullptr) {
-    return;
-  }
+  if (listing.stream == nullptr) return;
   if (count() != shown.size()) {
     imageWarning("can't write curve data, wrong DISPLAY file or ", calibration, " LUT !");
     return;

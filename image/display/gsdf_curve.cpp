@@ -40,9 +40,7 @@ CubicSpline prepareGsdfSpline() {
 DiJndDisplayTable::DiJndDisplayTable(uint32_t count, const DeviceResponse& device, JndRange range,
                                      CurveListing listing)
     : DiDisplayTableBase(count, device.maxDdl, device.ambientLight, device.illumination) {
-  if (targetCount(device) == 0) {
-    return;
-  }
+  if (targetCount(device) == 0) return;
   if (range.minimum >= range.maximum) {
     imageError("invalid JND range for GSDF LUT creation (", range.minimum, " - ", range.maximum,
                ") !");
@@ -87,9 +85,7 @@ void DiGsdfCurve::finishBuilding(std::string_view source) {
 }
 
 bool DiGsdfCurve::computeJndRange() {
-  if (!isComplete()) {
-    return false;
-  }
+  if (!isComplete()) return false;
   double darkest = minValue() + ambientLight();
   double brightest = maxValue() + ambientLight();
   if (isHardcopy()) {

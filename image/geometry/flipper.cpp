@@ -20,9 +20,7 @@ void DiFlipper::flipPlanes(const SampleBuffer& source, SampleBuffer& destination
 }
 
 bool DiFlipper::flipInPlace(DiSampleArray& store, bool horizontal, bool vertical) const {
-  if (!checkStore(store, sourceSize_, frames_, "flip")) {
-    return false;
-  }
+  if (!checkStore(store, sourceSize_, frames_, "flip")) return false;
   DiFlipper(sourceSize_, store.framesInUse(sourceSize_))
       .flipPlanes(store.samples(), store.samplesForWrite(), horizontal, vertical);
   return true;

@@ -19,9 +19,7 @@ DiScaledSampleStore::DiScaledSampleStore(const DiMonoSampleStore& source, FrameS
                                          FrameSize size, uint32_t frames,
                                          Interpolation interpolation, uint16_t fillPValue)
     : DiMonoSampleStore(source, SampleBuffer()) {
-  if (!isUsable(source, image, frames, "scale")) {
-    return;
-  }
+  if (!isUsable(source, image, frames, "scale")) return;
   // A blank frame stays blank, unless it gets a border.
   const uint32_t scaledFrames = fillPValue == 0 ? source.framesInUse(image) : frames;
   const DiScaler scaler(image, left, top, region, size, scaledFrames);
@@ -50,9 +48,7 @@ DiFlippedSampleStore::DiFlippedSampleStore(const DiMonoSampleStore& source, Fram
 
 SampleBuffer DiFlippedSampleStore::flipSamples(const DiMonoSampleStore& source, FrameSize image,
                                                uint32_t frames, bool horizontal, bool vertical) {
-  if (!isUsable(source, image, frames, "flip")) {
-    return {};
-  }
+  if (!isUsable(source, image, frames, "flip")) return {};
   const DiFlipper flipper(image, source.framesInUse(image));
   SampleBuffer flipped = flipper.allocatePlanes(source.representationCode(), frames);
   if (flipped) {
@@ -69,9 +65,7 @@ DiRotatedSampleStore::DiRotatedSampleStore(const DiMonoSampleStore& source, Fram
 
 SampleBuffer DiRotatedSampleStore::rotateSamples(const DiMonoSampleStore& source, FrameSize image,
                                                  uint32_t frames, int degree) {
-  if (!isUsable(source, image, frames, "rotate")) {
-    return {};
-  }
+  if (!isUsable(source, image, frames, "rotate")) return {};
   const DiRotator rotator(image, source.framesInUse(image));
   SampleBuffer rotated = rotator.allocatePlanes(source.representationCode(), frames);
   if (rotated) {

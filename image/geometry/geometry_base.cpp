@@ -20,9 +20,7 @@ void DiGeometryBase::fillSamples(SampleBuffer& samples, uint32_t value, size_t c
 
 bool DiGeometryBase::checkStore(const DiSampleArray& store, FrameSize size, uint32_t frames,
                                 std::string_view verb) {
-  if (store.holdsFrames(size, frames)) {
-    return true;
-  }
+  if (store.holdsFrames(size, frames)) return true;
   imageWarning("could not ", verb, " image ... corrupted data.");
   return false;
 }

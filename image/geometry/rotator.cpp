@@ -35,9 +35,7 @@ void DiRotator::rotatePlanes(const SampleBuffer& source, SampleBuffer& destinati
 }
 
 bool DiRotator::rotateInPlace(DiSampleArray& store, int degree) const {
-  if (!checkStore(store, sourceSize_, frames_, "rotate")) {
-    return false;
-  }
+  if (!checkStore(store, sourceSize_, frames_, "rotate")) return false;
   const DiRotator rotator(sourceSize_, store.framesInUse(sourceSize_));
   if (isQuarterTurn(degree)) {
     return rotator.turnInPlace(store.samplesForWrite(), degree == kRightTurn);
@@ -71,9 +69,7 @@ void DiRotator::turnFrames(const SampleBuffer& source, SampleBuffer& destination
 
 bool DiRotator::turnInPlace(SampleBuffer& samples, bool clockwise) const {
   SampleBuffer frame(samples.representation(), sourceSize_.area());
-  if (!frame) {
-    return false;
-  }
+  if (!frame) return false;
   if (samples.count() == frame.count()) {
     turnFrames(samples, frame, clockwise);
     samples = std::move(frame);

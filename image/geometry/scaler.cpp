@@ -92,9 +92,7 @@ bool covers(FrameSize outer, FrameSize inner) {
 }  // namespace
 
 IndexMap nearestPositions(size_t from, size_t to) {
-  if (from == 0 || to == 0) {
-    return {};
-  }
+  if (from == 0 || to == 0) return {};
   IndexMap map;
   map.reserve(to);
   size_t position = 0;
@@ -112,9 +110,7 @@ bool DiScaler::scalePlanes(const SampleBuffer& source, SampleBuffer& destination
     fillPlanes(destination, fill);
     return true;
   }
-  if (sourceSize_.area() == 0 || destinationSize_.area() == 0) {
-    return false;
-  }
+  if (sourceSize_.area() == 0 || destinationSize_.area() == 0) return false;
   if (sourceSize_ == destinationSize_) {
     if (regionIsInsideImage()) {
       clipInside(source, destination);
@@ -127,9 +123,7 @@ bool DiScaler::scalePlanes(const SampleBuffer& source, SampleBuffer& destination
     resampleArea(source, destination);
     return true;
   }
-  if (!regionIsInsideImage()) {
-    return false;
-  }
+  if (!regionIsInsideImage()) return false;
   const bool weighted = interpolation == Interpolation::Weighted;
   if (weighted && covers(destinationSize_, sourceSize_)) {
     enlargeWeighted(source, destination);

@@ -43,9 +43,7 @@ struct DiScaler::Footprint {
   }
 
   double weightAt(uint32_t index) const {
-    if (index == first) {
-      return firstWeight;
-    }
+    if (index == first) return firstWeight;
     return index == last ? lastWeight : 1.0;
   }
 

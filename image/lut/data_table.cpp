@@ -110,9 +110,7 @@ void DiDataTable::checkTable(std::span<const uint16_t> words, uint16_t bits,
                  " !");
     count_ = wordCount;
   }
-  if (!isValid()) {
-    return;
-  }
+  if (!isValid()) return;
 
   findExtremes();
   if (ownedEntries_) {
@@ -139,9 +137,7 @@ void DiDataTable::checkBits(uint16_t declared, uint16_t assumed, uint16_t contra
   }
   const auto used = static_cast<uint16_t>(significantBits(maximum_));
   bits_ = std::clamp(used != 0 ? used : declared, kMinBits, kMaxBits);
-  if (bits_ == declared) {
-    return;
-  }
+  if (bits_ == declared) return;
   if (ignoreBitsValue) {
     imageInfo("ignoring value for 'BitsPerTableEntry' (", declared, ") ... using ", bits_,
               " instead !");
@@ -182,9 +178,7 @@ void DiDataTable::findExtremes() {
 bool DiDataTable::ownEntries() {
   if (!ownedEntries_) {
     SampleBuffer copy(DiRepresentation::Unsigned16, count_);
-    if (!copy) {
-      return false;
-    }
+    if (!copy) return false;
     std::ranges::copy(entries_, copy.view<uint16_t>().begin());
     adoptEntries(std::move(copy));
   }
@@ -193,9 +187,7 @@ bool DiDataTable::ownEntries() {
 
 template <typename Change>
 unsigned DiDataTable::changeEntries(unsigned flags, const Change& change) {
-  if (!isValid()) {
-    return 0;
-  }
+  if (!isValid()) return 0;
   unsigned done = 0;
   if ((flags & kStoredEntries) != 0 && (!storedAsBytes_ || bits_ <= kMinBits)) {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): writing through is what was asked.
@@ -231,9 +223,7 @@ unsigned DiDataTable::invertEntries(unsigned flags) {
 std::unique_ptr<DiDataTable> DiDataTable::makeInverse() const {
   const uint32_t size = uint32_t{1} << bits_;
   SampleBuffer inverse(DiRepresentation::Unsigned16, isValid() ? size : 0);
-  if (!inverse) {
-    return nullptr;
-  }
+  if (!inverse) return nullptr;
   const std::span<uint16_t> inputOf = inverse.view<uint16_t>();
   std::vector<bool> occurs(size);
   for (uint32_t i = count_; i-- > 0;) {
@@ -245,9 +235,7 @@ std::unique_ptr<DiDataTable> DiDataTable::makeInverse() const {
   // Each gap is shared between the values at its ends; a tie goes to the upper one.
   uint32_t gapStart = 0;
   for (uint32_t output = 0; output < size; ++output) {
-    if (!occurs[output]) {
-      continue;
-    }
+    if (!occurs[output]) continue;
     const uint32_t middle = gapStart > 0 ? (gapStart + output) / 2 : 0;
     for (uint32_t gap = gapStart; gap < output; ++gap) {
       inputOf[gap] = inputOf[gap < middle ? gapStart - 1 : output];

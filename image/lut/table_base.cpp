@@ -5,9 +5,7 @@
 namespace zolpren {
 
 TableComparison DiTableBase::compare(const DiTableBase* other) const {
-  if (!isValid() || other == nullptr || !other->isValid()) {
-    return TableComparison::Invalid;
-  }
+  if (!isValid() || other == nullptr || !other->isValid()) return TableComparison::Invalid;
   if (count_ != other->count_ || firstEntry_ != other->firstEntry_ || bits_ != other->bits_) {
     return TableComparison::DescriptorsDiffer;
   }

@@ -147,9 +147,7 @@ void DiOverlayBitplane::setDisplay(double foreground, double threshold, DiOverla
 }
 
 bool DiOverlayBitplane::setShutterValue(uint16_t pValue) {
-  if (mode_ != DiOverlayMode::BitmapShutter) {
-    return false;
-  }
+  if (mode_ != DiOverlayMode::BitmapShutter) return false;
   shutterValue_ = pValue;
   visible_ = true;
   return true;

@@ -20,9 +20,7 @@ void toggleBit(std::span<T> cells, size_t index, bool toggle) {
 SampleBuffer renderBits(DiOverlayReader* reader, const DiOverlayArea& area, bool foreground,
                         bool background) {
   SampleBuffer bitmap(DiRepresentation::Unsigned8, (area.size.area() + CHAR_BIT - 1) / CHAR_BIT);
-  if (!bitmap) {
-    return {};
-  }
+  if (!bitmap) return {};
   const std::span<uint8_t> bytes = bitmap.view<uint8_t>();
   std::ranges::fill(bytes, background ? UINT8_MAX : 0);
   if (reader != nullptr && foreground != background) {
@@ -36,9 +34,7 @@ template <typename T>
 SampleBuffer renderValues(DiOverlayReader* reader, const DiOverlayArea& area, uint32_t foreground,
                           uint32_t background) {
   SampleBuffer bitmap(DiRepresentationTag<T>::representationCode(), area.size.area());
-  if (!bitmap) {
-    return {};
-  }
+  if (!bitmap) return {};
   const std::span<T> values = bitmap.view<T>();
   if (reader == nullptr) {
     std::ranges::fill(values, static_cast<T>(background));
@@ -54,9 +50,7 @@ SampleBuffer renderValues(DiOverlayReader* reader, const DiOverlayArea& area, ui
 
 SampleBuffer DiOverlayBitplane::render(uint32_t frame, const DiOverlayArea& area, int bits,
                                        uint16_t foreground, uint16_t background) const {
-  if (!valid_ || area.size.area() == 0 || bits < 1 || bits > kWordBits) {
-    return {};
-  }
+  if (!valid_ || area.size.area() == 0 || bits < 1 || bits > kWordBits) return {};
   const uint32_t mask = maxValueOfBits(static_cast<uint32_t>(bits));
   const uint32_t fore = foreground & mask;
   const uint32_t back = background & mask;

@@ -19,9 +19,7 @@ uint16_t lengthBetween(int64_t start, int64_t end, uint16_t limit) {
 
 DiOverlaySet::DiOverlaySet(const DiSourceDocument* document, uint16_t bitsAllocated)
     : addedPlanes_(document == nullptr), planes_(makeRef<DiOverlayBitplaneList>()) {
-  if (document == nullptr) {
-    return;
-  }
+  if (document == nullptr) return;
   for (uint16_t group = kFirstGroup; group <= kLastGroup; group += 2) {
     adoptPlane(count(), DiOverlayBitplane(*document, group, bitsAllocated));
   }
@@ -52,9 +50,7 @@ bool DiOverlaySet::hasEmbeddedData() const {
 }
 
 DiPlaneLocation DiOverlaySet::locatePlane(uint32_t& plane, bool addedPlanes) const {
-  if (!planes_) {
-    return DiPlaneLocation::None;
-  }
+  if (!planes_) return DiPlaneLocation::None;
   const auto& slots = planes_->slots;
   if (!isValidGroup(plane)) {
     const bool found = !addedPlanes && plane < count() && slots[plane];
@@ -106,12 +102,8 @@ bool DiOverlaySet::isPlaneVisible(uint32_t plane) const {
 
 int DiOverlaySet::setVisible(uint32_t plane, bool visible) {
   DiOverlayBitplane* found = findPlane(plane);
-  if (found == nullptr) {
-    return kRefused;
-  }
-  if (found->isVisible() == visible) {
-    return kNothingToDo;
-  }
+  if (found == nullptr) return kRefused;
+  if (found->isVisible() == visible) return kNothingToDo;
   found->setVisible(visible);
   return kDone;
 }
@@ -119,21 +111,15 @@ int DiOverlaySet::setVisible(uint32_t plane, bool visible) {
 int DiOverlaySet::showPlane(uint32_t plane, double foreground, double threshold,
                             DiOverlayMode mode) {
   DiOverlayBitplane* found = findPlane(plane);
-  if (found == nullptr) {
-    return kRefused;
-  }
+  if (found == nullptr) return kRefused;
   found->setDisplay(foreground, threshold, mode);
   return kDone;
 }
 
 int DiOverlaySet::placePlane(uint32_t plane, int32_t left, int32_t top) {
   DiOverlayBitplane* found = findPlane(plane);
-  if (found == nullptr) {
-    return kRefused;
-  }
-  if (found->area().left == left && found->area().top == top) {
-    return kNothingToDo;
-  }
+  if (found == nullptr) return kRefused;
+  if (found->area().left == left && found->area().top == top) return kNothingToDo;
   found->place(left, top);
   return kDone;
 }
@@ -145,9 +131,7 @@ int DiOverlaySet::setPlaneShutterValue(uint32_t plane, uint16_t pValue) {
 
 template <typename Change>
 int DiOverlaySet::changeAllPlanes(Change change) {
-  if (!planes_) {
-    return kRefused;
-  }
+  if (!planes_) return kRefused;
   for (auto& plane : planes_->slots) {
     if (plane) {
       change(*plane);
@@ -174,21 +158,15 @@ int DiOverlaySet::insertPlane(uint32_t group, int32_t left, int32_t top, uint16_
                               const DcmElement* description, DiOverlayMode mode) {
   uint32_t slot = group;
   const DiPlaneLocation location = addedPlanes_ ? locatePlane(slot, true) : DiPlaneLocation::None;
-  if (location == DiPlaneLocation::None) {
-    return kRefused;
-  }
+  if (location == DiPlaneLocation::None) return kRefused;
   DiOverlayBitplane plane(static_cast<uint16_t>(group), left, top, {columns, rows}, data, label,
                           description, mode);
-  if (!adoptPlane(slot, std::move(plane))) {
-    return kRefused;
-  }
+  if (!adoptPlane(slot, std::move(plane))) return kRefused;
   return location == DiPlaneLocation::FreeSlot ? kDone : kReplaced;
 }
 
 int DiOverlaySet::dropPlane(uint32_t plane) {
-  if (!addedPlanes_ || locatePlane(plane, true) != DiPlaneLocation::ByGroup) {
-    return kRefused;
-  }
+  if (!addedPlanes_ || locatePlane(plane, true) != DiPlaneLocation::ByGroup) return kRefused;
   planes_->slots[plane].reset();
   return kDone;
 }
@@ -207,9 +185,7 @@ SampleBuffer DiOverlaySet::renderPlane(uint32_t frame, uint32_t plane, uint32_t&
                                        DiOverlayMode& mode, FrameSize image, int bits,
                                        uint16_t foreground, uint16_t background) const {
   const DiOverlayBitplane* found = findPlane(plane);
-  if (found == nullptr) {
-    return {};
-  }
+  if (found == nullptr) return {};
   const DiOverlayArea area = coveredArea(*found, image);
   left = static_cast<uint32_t>(area.left);
   top = static_cast<uint32_t>(area.top);
@@ -224,9 +200,7 @@ SampleBuffer DiOverlaySet::renderWholePlane(uint32_t frame, uint32_t plane, uint
                                             uint32_t& height, int bits, uint16_t foreground,
                                             uint16_t background) const {
   const DiOverlayBitplane* found = findPlane(plane);
-  if (found == nullptr) {
-    return {};
-  }
+  if (found == nullptr) return {};
   width = found->area().size.columns;
   height = found->area().size.rows;
   return found->render(frame, found->area(), bits, foreground, background);

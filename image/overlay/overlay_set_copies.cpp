@@ -10,9 +10,7 @@ namespace {
 std::optional<FrameSize> scaleSize(FrameSize size, double xFactor, double yFactor) {
   const int64_t columns = scaleOverlayPosition(size.columns, xFactor);
   const int64_t rows = scaleOverlayPosition(size.rows, yFactor);
-  if (std::min(columns, rows) < 0 || std::max(columns, rows) > UINT16_MAX) {
-    return std::nullopt;
-  }
+  if (std::min(columns, rows) < 0 || std::max(columns, rows) > UINT16_MAX) return std::nullopt;
   return FrameSize{static_cast<uint16_t>(columns), static_cast<uint16_t>(rows)};
 }
 
@@ -25,18 +23,12 @@ void DiOverlaySet::buildCopyPlanes(const DiOverlaySet& source, std::optional<Fra
   size_ = size.value_or(FrameSize{});
   frames_ = source.frames_;
   addedPlanes_ = source.addedPlanes_;
-  if (source.count() == 0) {
-    return;
-  }
+  if (source.count() == 0) return;
   planes_ = makeRef<DiOverlayBitplaneList>();
-  if (source.size_.area() == 0) {
-    return;
-  }
+  if (source.size_.area() == 0) return;
   for (uint16_t slot = 0; slot < DiOverlayBitplaneList::kCapacity; ++slot) {
     const auto& plane = source.planes_->slots[slot];
-    if (!plane) {
-      continue;
-    }
+    if (!plane) continue;
     DiOverlayBitplane& copy = planes_->slots[slot].emplace(*plane, source.size_);
     if (!size || !copy.isValid()) {
       giveUpCopy(source);

@@ -27,9 +27,7 @@ std::unique_ptr<DiMonoSampleStore> derive(const DiMonoSampleStore* source, Argum
 
 template <typename... Arguments>
 void DiMonoImage::initialize(const Arguments&... modalityArguments) {
-  if (status_ != DiStatus::Normal) {
-    return;
-  }
+  if (status_ != DiStatus::Normal) return;
   const bool forPresentationState = hasDocumentFlag(DiDocumentFlag::PresentationStateMode);
   const auto transform =
       makeRef<DiModalityTransform>(*document(), *rawPixelReaderForWrite(), modalityArguments...);
@@ -57,9 +55,7 @@ bool DiMonoImage::copyOverlays(OverlaySets& copies, const Arguments&... argument
   for (size_t i = 0; i < overlays_.size(); ++i) {
     if (overlays_[i] && overlays_[i]->count() > 0) {
       copies[i] = makeRef<DiOverlaySet>(*overlays_[i], arguments...);
-      if (copies[i]->lostVisiblePlanes()) {
-        return false;
-      }
+      if (copies[i]->lostVisiblePlanes()) return false;
     }
   }
   return true;
@@ -170,9 +166,7 @@ void DiMonoImage::readDisplaySettings() {
   settings_.voiLutCount = source.getSequence(tag::VOILUTSequence, voiLuts);
 
   PlainString shape;
-  if (source.getString(tag::PresentationLUTShape, shape) == 0) {
-    return;
-  }
+  if (source.getString(tag::PresentationLUTShape, shape) == 0) return;
   if (shape == "IDENTITY") {
     settings_.presentationShape = DiPresentationShape::Identity;
   } else if (shape == "INVERSE") {

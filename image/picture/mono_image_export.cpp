@@ -65,13 +65,9 @@ PlainString netpbmHeader(FrameSize size, int bits, bool binary) {
 size_t DiMonoImage::makeDeviceBitmap(SampleBuffer& bitmap, uint32_t frame, int bits,
                                      bool upsideDown, bool padRows) {
   constexpr size_t kRowAlignment = 4;
-  if (bits != kGreyBitmapBits && bits != kRgbBitmapBits && bits != kWordBitmapBits) {
-    return 0;
-  }
+  if (bits != kGreyBitmapBits && bits != kRgbBitmapBits && bits != kWordBitmapBits) return 0;
   SampleBuffer greys = renderAndTake(frame, kGreyBitmapBits);
-  if (!greys) {
-    return 0;
-  }
+  if (!greys) return 0;
   const size_t pixelSize = static_cast<size_t>(bits) / CHAR_BIT;
   const size_t alignment = padRows ? kRowAlignment : 1;
   const size_t rowLength = (columns() * pixelSize + alignment - 1) / alignment * alignment;
@@ -84,9 +80,7 @@ size_t DiMonoImage::makeDeviceBitmap(SampleBuffer& bitmap, uint32_t frame, int b
     bitmap = bits == kWordBitmapBits ? SampleBuffer(DiRepresentation::Unsigned32, size().area())
                                      : SampleBuffer(DiRepresentation::Unsigned8, length);
   }
-  if (bitmap.bytes().size() < length) {
-    return 0;
-  }
+  if (bitmap.bytes().size() < length) return 0;
   for (size_t row = 0; row < rows(); ++row) {
     const size_t sourceRow = upsideDown ? rows() - 1 - row : row;
     fillBitmapRow(greys.view<uint8_t>().subspan(sourceRow * columns(), columns()), pixelSize,
@@ -121,17 +115,13 @@ bool DiMonoImage::writeNetpbmToStream(std::ostream& stream, uint32_t frame, int 
 }
 
 bool DiMonoImage::writeRawNetpbm(std::FILE* file, uint32_t frame, int bits) {
-  if (file == nullptr || bits > CHAR_BIT) {
-    return false;
-  }
+  if (file == nullptr || bits > CHAR_BIT) return false;
   const SampleBuffer values = renderAndTake(frame, bits);
   return values && writeAll(file, netpbmHeader(size(), bits, /*binary=*/true), values.bytes());
 }
 
 bool DiMonoImage::writeToDataset(DcmItem& dataset, bool keepBitDepth) const {
-  if (!store_ || !store_->samples() || bitDepth() <= 0) {
-    return false;
-  }
+  if (!store_ || !store_->samples() || bitDepth() <= 0) return false;
   auto bits = static_cast<uint32_t>(bitDepth());
   double minimum = 0;
   double maximum = 0;
@@ -147,9 +137,7 @@ bool DiMonoImage::writeToDataset(DcmItem& dataset, bool keepBitDepth) const {
 }
 
 bool DiMonoImage::refreshDatasetAttributes(DcmItem& dataset) const {
-  if (!DiPictureBase::refreshDatasetAttributes(dataset)) {
-    return false;
-  }
+  if (!DiPictureBase::refreshDatasetAttributes(dataset)) return false;
   // Overlays that lay in the old pixel data have lost their bits.
   for (uint16_t group = DiOverlaySet::kFirstGroup; group <= DiOverlaySet::kLastGroup; group += 2) {
     if (!dataset.containsTag(tag::OverlayData.inGroup(group))) {
@@ -170,14 +158,10 @@ SampleBuffer packTwelveBitWords(std::span<const uint16_t> words, uint16_t bitsAl
                                 uint16_t bitsStored) {
   constexpr uint32_t kWordBits = 16;
   constexpr uint32_t kPackedBits = 12;
-  if (bitsAllocated != kWordBits || bitsStored != kPackedBits) {
-    return {};
-  }
+  if (bitsAllocated != kWordBits || bitsStored != kPackedBits) return {};
   SampleBuffer packed(DiRepresentation::Unsigned16,
                       (words.size() * kPackedBits + kWordBits - 1) / kWordBits);
-  if (!packed) {
-    return {};
-  }
+  if (!packed) return {};
   auto out = packed.view<uint16_t>().begin();
   uint32_t pending = 0;
   uint32_t pendingBits = 0;

@@ -30,12 +30,8 @@ int DiMonoImage::normalizeBitDepth(int bits) const {
 }
 
 size_t DiMonoImage::outputSize(int bits) const {
-  if (status_ != DiStatus::Normal || !isOutputDepth(bits)) {
-    return 0;
-  }
-  if (bits == kPastelColorBits) {
-    return size().area() * kPastelSamples;
-  }
+  if (status_ != DiStatus::Normal || !isOutputDepth(bits)) return 0;
+  if (bits == kPastelColorBits) return size().area() * kPastelSamples;
   return size().area() * bytesPerSample(representationForBits(static_cast<uint32_t>(bits), false));
 }
 
@@ -136,9 +132,7 @@ SampleBuffer DiMonoImage::renderAndTake(uint32_t frame, int bits) {
 
 std::unique_ptr<DiPictureBase> DiMonoImage::makeOutputImage(uint32_t frame, int bits) {
   SampleBuffer values = renderAndTake(frame, bits);
-  if (!values) {
-    return nullptr;
-  }
+  if (!values) return nullptr;
   return std::make_unique<DiMonoPlainImage>(*this, std::move(values), frame,
                                             static_cast<uint32_t>(bits));
 }
@@ -179,9 +173,7 @@ const void* DiMonoImage::renderOverlayPlane(uint32_t frame, uint32_t plane, uint
     setIndex = findOverlaySet(kAddedOverlays, plane) != nullptr ? kAddedOverlays : kDatasetOverlays;
   }
   const DiOverlaySet* set = findOverlaySet(setIndex, plane);
-  if (set == nullptr || !canDrawOverlay(bits, foreground, background)) {
-    return nullptr;
-  }
+  if (set == nullptr || !canDrawOverlay(bits, foreground, background)) return nullptr;
   overlayBitmap_ = set->renderPlane(overlayFrame(setIndex, frame), plane, left, top, width, height,
                                     mode, size(), bits, foreground, background);
   return overlayBitmap_.data();
@@ -191,9 +183,7 @@ const void* DiMonoImage::renderOverlayPlaneFull(uint32_t frame, uint32_t plane, 
                                                 uint32_t& height, uint32_t setIndex, int bits,
                                                 uint16_t foreground, uint16_t background) {
   const DiOverlaySet* set = findOverlaySet(setIndex, plane);
-  if (set == nullptr || !canDrawOverlay(bits, foreground, background)) {
-    return nullptr;
-  }
+  if (set == nullptr || !canDrawOverlay(bits, foreground, background)) return nullptr;
   overlayBitmap_ = set->renderWholePlane(overlayFrame(setIndex, frame), plane, width, height, bits,
                                          foreground, background);
   return overlayBitmap_.data();

@@ -22,9 +22,7 @@ int DiMonoImage::useVoiWindow(double centre, double width, const char* explanati
   settings_.voiLut.reset();
   settings_.voiExplanation = explanation;
   const bool wasValid = std::exchange(settings_.windowValid, width >= 1.0);
-  if (!settings_.windowValid) {
-    return kRefused;
-  }
+  if (!settings_.windowValid) return kRefused;
   if (wasValid && centre == settings_.windowCentre && width == settings_.windowWidth) {
     return kNothingToDo;
   }
@@ -62,16 +60,12 @@ bool DiMonoImage::offersDatasetVoi() const {
 }
 
 int DiMonoImage::useDatasetWindow(uint32_t index) {
-  if (!offersDatasetVoi()) {
-    return kRefused;
-  }
+  if (!offersDatasetVoi()) return kRefused;
   double centre = 0;
   double width = 0;
   settings_.windowCount = std::min(document()->getValueF64(tag::WindowCenter, centre, index),
                                    document()->getValueF64(tag::WindowWidth, width, index));
-  if (index >= settings_.windowCount) {
-    return kRefused;
-  }
+  if (index >= settings_.windowCount) return kRefused;
   const int result = useVoiWindow(centre, width);
   voiWindowExplanation(index, settings_.voiExplanation);
   return result;
@@ -152,13 +146,9 @@ DiPresentationShape DiMonoImage::presentationShapeCode() const {
 
 int DiMonoImage::useHardcopyConditions(uint32_t minDensity, uint32_t maxDensity,
                                        uint32_t reflectedLight, uint32_t illumination) {
-  if (minDensity >= maxDensity) {
-    return kRefused;
-  }
+  if (minDensity >= maxDensity) return kRefused;
   const HardcopyConditions conditions{minDensity, maxDensity, reflectedLight, illumination};
-  if (std::exchange(settings_.hardcopy, conditions) == conditions) {
-    return kNothingToDo;
-  }
+  if (std::exchange(settings_.hardcopy, conditions) == conditions) return kNothingToDo;
   if (settings_.presentationShape == DiPresentationShape::LinOd) {
     settings_.presentationLut.reset();
   }
@@ -181,9 +171,7 @@ bool DiMonoImage::buildLinOdTable(uint32_t count, int bits) {
   const double darkest = jndIndex(maxDensity);
   const double brightest = jndIndex(minDensity);
   SampleBuffer table(DiRepresentation::Unsigned16, count);
-  if (!table || !(brightest > darkest)) {
-    return false;
-  }
+  if (!table || !(brightest > darkest)) return false;
 
   const double white = maxValueOfBits(static_cast<uint32_t>(bits));
   const double factor = white / (brightest - darkest);
@@ -220,20 +208,14 @@ int DiMonoImage::pvalueToDrivingLevel(uint16_t pValue, uint16_t& level, int bits
       return kCalibratedLevel;
     }
   }
-  if (bits < 1 || bits > kEntryBits) {
-    return kRefused;
-  }
+  if (bits < 1 || bits > kEntryBits) return kRefused;
   level = static_cast<uint16_t>(truncLow32(static_cast<double>(maxLevel) * pValue * kPerPValue));
   return kLinearLevel;
 }
 
 bool DiMonoImage::queryValueRange(double& minimum, double& maximum, bool possible) const {
-  if (!store_) {
-    return false;
-  }
-  if (!possible) {
-    return store_->valueRange(minimum, maximum);
-  }
+  if (!store_) return false;
+  if (!possible) return store_->valueRange(minimum, maximum);
   const auto& modality = store_->modality();
   minimum = modality ? modality->absMinimum() : 0.0;
   maximum = modality ? modality->absMaximum() : 0.0;

@@ -100,9 +100,7 @@ DiOverlaySet* DiPictureBase::overlaySet(uint32_t /*index*/) const { return nullp
 DiMonoImage* DiPictureBase::asMonoImage() { return nullptr; }
 
 int DiPictureBase::rotateInPlace(int degree) {
-  if (!isQuarterTurn(degree)) {
-    return kRefused;
-  }
+  if (!isQuarterTurn(degree)) return kRefused;
   traits_.size = traits_.size.transposed();
   std::swap(traits_.pixelWidth, traits_.pixelHeight);
   return kDone;

@@ -19,9 +19,7 @@ constexpr uint16_t kMaxBitsStored = 32;
 /// Counted from 0, among all frames of the document.
 uint32_t readRepresentativeFrame(const DiSourceDocument& document, uint32_t totalFrames) {
   uint16_t number = 0;
-  if (document.getValueU16(tag::RepresentativeFrameNumber, number) == 0) {
-    return 0;
-  }
+  if (document.getValueU16(tag::RepresentativeFrameNumber, number) == 0) return 0;
   if (number == 0 || number > totalFrames) {
     imageWarning("invalid value for 'RepresentativeFrameNumber' (", number,
                  ")\n         ... assuming ", number == 0 ? "first" : "last", " frame !");
@@ -31,9 +29,7 @@ uint32_t readRepresentativeFrame(const DiSourceDocument& document, uint32_t tota
 
 /// One side of a pixel, from a spacing (DS) or a ratio (IS). Returns the number of values.
 uint32_t readSide(const DiSourceDocument& document, DcmTagId id, double& side, uint32_t position) {
-  if (id != tag::PixelAspectRatio) {
-    return document.getValueF64(id, side, position);
-  }
+  if (id != tag::PixelAspectRatio) return document.getValueF64(id, side, position);
   int32_t term = 1;
   const uint32_t count = document.getValueS32(id, term, position);
   side = term;
@@ -106,9 +102,7 @@ bool DiPictureBase::readBitLayout(bool hasSize) {
 
 void DiPictureBase::readPixelSizes() {
   for (const SizeAttribute& attribute : sizeAttributes()) {
-    if (readSide(*document_, attribute.id, traits_.pixelHeight, 0) == 0) {
-      continue;
-    }
+    if (readSide(*document_, attribute.id, traits_.pixelHeight, 0) == 0) continue;
     traits_.sizeSource = attribute.source;
     if (readSide(*document_, attribute.id, traits_.pixelWidth, 1) < 2) {
       imageWarning("missing second value for '", attribute.name,

@@ -35,9 +35,7 @@ PlainString ratioText(double height, double width) {
     const double whole = std::floor(rest);
     const double nextUpper = whole * upper + previousUpper;
     const double nextLower = whole * lower + previousLower;
-    if (!(nextUpper <= kLimit && nextLower <= kLimit)) {
-      break;
-    }
+    if (!(nextUpper <= kLimit && nextLower <= kLimit)) break;
     previousUpper = std::exchange(upper, nextUpper);
     previousLower = std::exchange(lower, nextLower);
     rest = 1 / (rest - whole);
@@ -91,9 +89,7 @@ std::string bitmapHeader(FrameSize size, int bits, size_t pixelBytes) {
 }  // namespace
 
 bool DiPictureBase::writeBitmapFile(std::FILE* file, uint32_t frame, int bits) {
-  if (file == nullptr || (bits != kGreyBitmapBits && bits != kRgbBitmapBits)) {
-    return false;
-  }
+  if (file == nullptr || (bits != kGreyBitmapBits && bits != kRgbBitmapBits)) return false;
   SampleBuffer bitmap;
   const size_t length =
       makeDeviceBitmap(bitmap, frame, bits, /*upsideDown=*/true, /*padRows=*/true);
@@ -111,9 +107,7 @@ bool DiPictureBase::writeAll(std::FILE* file, std::string_view header,
 bool DiPictureBase::writeFrameToDataset(DcmItem& dataset, uint32_t frame, int bits, bool planar) {
   bits = normalizeBitDepth(bits);
   const void* values = renderFrame(frame, bits, planar);
-  if (values == nullptr) {
-    return false;
-  }
+  if (values == nullptr) return false;
   const DiPhotometricCode code = photometricCode();
   const uint16_t samplesPerPixel = isMonochrome(code) ? 1 : 3;
   const char* colourModel = code == DiPhotometricCode::YbrFull ? "YBR_FULL" : "RGB";

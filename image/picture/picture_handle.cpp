@@ -116,9 +116,7 @@ void DiPictureHandle::createImageFor(std::string_view photometric) {
   } else if (DiColorModule* module = DiColorModule::installed()) {
     image_ = module->createImage(*document_, status_, photometricCode_);
   }
-  if (image_) {
-    return;
-  }
+  if (image_) return;
   if (photometricCode_ == DiPhotometricCode::Unknown) {
     status_ = DiStatus::InvalidValue;
     imageError("invalid value for 'PhotometricInterpretation' (", photometric, ") !");

@@ -39,9 +39,7 @@ std::unique_ptr<DiPictureHandle> DiPictureHandle::wrap(std::unique_ptr<DiPicture
 
 std::unique_ptr<DiPictureHandle> DiPictureHandle::makeFrameCopy(uint32_t first,
                                                                 uint32_t count) const {
-  if (first >= frameCount()) {
-    return nullptr;
-  }
+  if (first >= frameCount()) return nullptr;
   const uint32_t available = frameCount() - first;
   return wrap(image_->cloneFrames(first, count != 0 ? std::min(count, available) : available));
 }
@@ -49,14 +47,10 @@ std::unique_ptr<DiPictureHandle> DiPictureHandle::makeFrameCopy(uint32_t first,
 std::unique_ptr<DiPictureHandle> DiPictureHandle::makeClippedScaledCopy(
     int32_t left, int32_t top, uint32_t width, uint32_t height, uint32_t columns, uint32_t rows,
     Interpolation interpolation, bool aspect, uint16_t fill) const {
-  if (!image_ || image_->size().area() == 0) {
-    return nullptr;
-  }
+  if (!image_ || image_->size().area() == 0) return nullptr;
   const int64_t clipWidth = clipLength(left, width, image_->columns());
   const int64_t clipHeight = clipLength(top, height, image_->rows());
-  if (clipWidth <= 0 || clipHeight <= 0) {
-    return nullptr;
-  }
+  if (clipWidth <= 0 || clipHeight <= 0) return nullptr;
   const FrameSize region{toLength(static_cast<double>(clipWidth)),
                          toLength(static_cast<double>(clipHeight))};
   const bool onlyClipped = columns == 0 && rows == 0;
@@ -68,9 +62,7 @@ std::unique_ptr<DiPictureHandle> DiPictureHandle::makeClippedScaledCopy(
     imageError("combined clipping & scaling outside image boundaries not yet supported !");
     return nullptr;
   }
-  if (size.area() == 0) {
-    return nullptr;
-  }
+  if (size.area() == 0) return nullptr;
   const bool aspectApplied = aspect && (columns == 0) != (rows == 0);
   return wrap(image_->cloneScaled({left, top, region, size, interpolation, aspectApplied, fill}));
 }
@@ -78,9 +70,7 @@ std::unique_ptr<DiPictureHandle> DiPictureHandle::makeClippedScaledCopy(
 std::unique_ptr<DiPictureHandle> DiPictureHandle::makeClippedScaledCopyByFactors(
     int32_t left, int32_t top, uint32_t width, uint32_t height, double xFactor, double yFactor,
     Interpolation interpolation, bool aspect, uint16_t fill) const {
-  if (!(xFactor >= 0 && yFactor >= 0)) {
-    return nullptr;
-  }
+  if (!(xFactor >= 0 && yFactor >= 0)) return nullptr;
   const auto scale = [](int64_t length, double factor) {
     return truncLow32(std::clamp<double>(static_cast<double>(length) * factor, 0, UINT32_MAX));
   };
@@ -114,9 +104,7 @@ DiFlip DiPictureHandle::effectiveFlip(bool horizontal, bool vertical) const {
 
 std::unique_ptr<DiPictureHandle> DiPictureHandle::makeFlippedCopy(bool horizontal,
                                                                   bool vertical) const {
-  if (!image_ || (!horizontal && !vertical)) {
-    return nullptr;
-  }
+  if (!image_ || (!horizontal && !vertical)) return nullptr;
   const DiFlip flip = effectiveFlip(horizontal, vertical);
   return wrap(flip.horizontal || flip.vertical
                   ? image_->cloneFlipped(flip.horizontal, flip.vertical)
@@ -140,26 +128,20 @@ std::unique_ptr<DiPictureHandle> DiPictureHandle::makeOutputCopy(uint32_t frame,
 }
 
 int DiPictureHandle::flipInPlace(bool horizontal, bool vertical) {
-  if (!image_ || (!horizontal && !vertical)) {
-    return kRefused;
-  }
+  if (!image_ || (!horizontal && !vertical)) return kRefused;
   const DiFlip flip = effectiveFlip(horizontal, vertical);
   return flip.horizontal || flip.vertical ? image_->flipInPlace(flip.horizontal, flip.vertical)
                                           : kNothingToDo;
 }
 
 int DiPictureHandle::rotateInPlace(int degree) {
-  if (!image_ || !normalizeDegree(degree)) {
-    return kRefused;
-  }
+  if (!image_ || !normalizeDegree(degree)) return kRefused;
   return degree == 0 || image_->size().area() <= 1 ? kNothingToDo : image_->rotateInPlace(degree);
 }
 
 bool DiPictureHandle::normalizeDegree(int& degree) {
   constexpr int kFullTurn = 360;
-  if (degree < -kFullTurn || degree > kFullTurn || degree % kRightTurn != 0) {
-    return false;
-  }
+  if (degree < -kFullTurn || degree > kFullTurn || degree % kRightTurn != 0) return false;
   degree = (degree + kFullTurn) % kFullTurn;
   return true;
 }

@@ -30,9 +30,7 @@ PlainString takeConversion(std::string_view& rest, uint32_t frame) {
   const std::string_view width = takeLeading(rest, "0123456789", kMaxWidthDigits);
   takeLeading(rest, "l", 1);
   const std::string_view letter = takeLeading(rest, "diuoxX", 1);
-  if (letter.empty()) {
-    return {};
-  }
+  if (letter.empty()) return {};
   // Every character of this format has just been checked.
   return formatText(concat('%', flags, width, 'l', letter).c_str(), uint64_t{frame});
 }
@@ -58,9 +56,7 @@ PlainString expandFrameNumber(std::string_view pattern, uint32_t frame) {
       continue;
     }
     const PlainString number = takeConversion(rest, frame);
-    if (number.empty() || substituted) {
-      return pattern;
-    }
+    if (number.empty() || substituted) return pattern;
     name += number;
     substituted = true;
   }

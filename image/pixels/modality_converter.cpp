@@ -41,9 +41,7 @@ void convert(std::span<const In> in, std::span<Out> out, const DiModalityTransfo
 }
 
 SampleBuffer convertSamples(DiRawPixelBase& reader, const DiModalityTransform& transform) {
-  if (!reader.samples()) {
-    return {};
-  }
+  if (!reader.samples()) return {};
   const DiRepresentation from = reader.representationCode();
   const DiRepresentation to = transform.representation();
   const bool isComplete = reader.count() == reader.requestedCount();
@@ -58,9 +56,7 @@ SampleBuffer convertSamples(DiRawPixelBase& reader, const DiModalityTransform& t
     result = isComplete ? SampleBuffer(to, reader.requestedCount())
                         : SampleBuffer::zeroed(to, reader.requestedCount());
   }
-  if (!result || reader.count() == 0) {
-    return result;
-  }
+  if (!result || reader.count() == 0) return result;
   const SampleBuffer& input = inPlace ? result : reader.samples();
   visitRepresentation(from, [&]<typename In>(DiRepresentationTag<In>) {
     visitSampleWidth(to, [&]<typename Out>(DiRepresentationTag<Out>) {
@@ -77,9 +73,7 @@ DiModalityConverter::DiModalityConverter(DiRawPixelBase& reader,
                                          const Ref<DiModalityTransform>& transform)
     : DiMonoSampleStore(convertSamples(reader, *transform), transform, reader.storedCount()) {
   // A LUT's range is that of its entries, used or not, so it cannot stand in for a scan.
-  if (transform->hasLookupTable()) {
-    return;
-  }
+  if (transform->hasLookupTable()) return;
   visitRepresentation(representationCode(), [&]<typename T>(DiRepresentationTag<T>) {
     determineMinMax(static_cast<T>(truncLow32(transform->minValue())),
                     static_cast<T>(truncLow32(transform->maxValue())), kDetermineExtremes);

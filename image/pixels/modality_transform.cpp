@@ -88,9 +88,7 @@ void DiModalityTransform::readFromDataset(const DiSourceDocument& document) {
 }
 
 void DiModalityTransform::adoptTableRange() {
-  if (!hasLookupTable()) {
-    return;
-  }
+  if (!hasLookupTable()) return;
   minValue_ = lookupTable_->minimum();
   maxValue_ = lookupTable_->maximum();
   bitCount_ = lookupTable_->bits();
@@ -99,9 +97,7 @@ void DiModalityTransform::adoptTableRange() {
 }
 
 void DiModalityTransform::validateRescale() {
-  if (!hasRescaling_) {
-    return;
-  }
+  if (!hasRescaling_) return;
   if (hasLookupTable()) {
     imageWarning("redundant values for 'RescaleSlope/Intercept'",
                  " ... using modality LUT transformation !");

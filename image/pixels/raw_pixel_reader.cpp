@@ -44,9 +44,7 @@ double DiRawPixelBase::absMaximum() const {
 }
 
 bool DiRawPixelBase::determineValueRange() {
-  if (!samples_) {
-    return false;
-  }
+  if (!samples_) return false;
   storedRange_ = scanRange(samples_, 0, storedCount_);
   selectedRange_ = count_ < storedCount_ ? scanRange(samples_, start_, count_) : storedRange_;
   return true;

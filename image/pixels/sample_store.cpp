@@ -33,9 +33,7 @@ template <typename Iterator>
 std::optional<int64_t> countersInTail(Iterator first, Iterator last, uint32_t tail) {
   uint64_t sum = 0;
   for (Iterator counter = first; counter != last; sum += *counter++) {
-    if (sum >= tail) {
-      return counter - first;
-    }
+    if (sum >= tail) return counter - first;
   }
   return std::nullopt;
 }
@@ -70,9 +68,7 @@ void DiSampleArray::noteBlankFrames(FrameSize size, uint64_t filled) {
 }
 
 void DiMonoSampleStore::determineMinMax(int64_t minimum, int64_t maximum, unsigned mode) {
-  if (!samples()) {
-    return;
-  }
+  if (!samples()) return;
   if ((mode & kDetermineExtremes) != 0) {
     extremes_.reset();
     nextToExtremes_.reset();
@@ -116,9 +112,7 @@ bool DiMonoSampleStore::valueRange(double& minimum, double& maximum) const {
 }
 
 bool DiMonoSampleStore::windowFromRange(int index, double& centre, double& width) const {
-  if (index != 0 && index != 1) {
-    return false;
-  }
+  if (index != 0 && index != 1) return false;
   return windowOver(index == 0 ? extremes() : nextToExtremes(), centre, width);
 }
 
@@ -126,9 +120,7 @@ bool DiMonoSampleStore::windowFromRegion(uint32_t left, uint32_t top, uint32_t r
                                          uint32_t regionHeight, uint32_t columns, uint32_t rows,
                                          uint32_t frame, double& centre, double& width) const {
   const uint64_t frameArea = uint64_t{columns} * rows;
-  if (left >= columns || top >= rows || frame >= count() / frameArea) {
-    return false;
-  }
+  if (left >= columns || top >= rows || frame >= count() / frameArea) return false;
   const size_t corner = frame * frameArea + size_t{top} * columns + left;
   const size_t rowLength = std::min(regionWidth, columns - left);
   const size_t rowCount = rowLength == 0 ? 0 : std::min(regionHeight, rows - top);
@@ -144,14 +136,10 @@ bool DiMonoSampleStore::windowFromRegion(uint32_t left, uint32_t top, uint32_t r
 bool DiMonoSampleStore::windowFromHistogram(double threshold, double& centre, double& width) const {
   const SampleRange range = extremes();
   const int64_t counterCount = range.maximum - range.minimum + 1;
-  if (counterCount < 2 || counterCount > kMaxHistogramCounters) {
-    return false;
-  }
+  if (counterCount < 2 || counterCount > kMaxHistogramCounters) return false;
   SampleBuffer counters =
       SampleBuffer::zeroed(DiRepresentation::Unsigned32, static_cast<uint64_t>(counterCount));
-  if (!counters) {
-    return false;
-  }
+  if (!counters) return false;
   const uint32_t tail = truncLow32(count() * threshold);
   const SampleRange cuts =
       visitRepresentation(representationCode(), [&]<typename T>(DiRepresentationTag<T>) {
@@ -169,9 +157,7 @@ DiFrameCopySampleStore::DiFrameCopySampleStore(const DiMonoSampleStore& source, 
 
 SampleBuffer DiFrameCopySampleStore::copySamples(const DiSampleArray& source, uint64_t start,
                                                  uint64_t count) {
-  if (start >= source.count() || count > source.count() - start) {
-    return {};
-  }
+  if (start >= source.count() || count > source.count() - start) return {};
   const DiRepresentation type = source.representationCode();
   const uint64_t used = std::min(usedFrom(source, start), count);
   SampleBuffer copy = used < count ? SampleBuffer::zeroed(type, count) : SampleBuffer(type, count);

@@ -99,9 +99,7 @@ class Unpacker {
 
 template <typename Word>
 SampleBuffer unpack(std::span<const Word> words, BitLayout layout, uint32_t sampleBits) {
-  if (!layout.isConsistent() || sampleBits > 16 * sizeof(Word)) {
-    return {};
-  }
+  if (!layout.isConsistent() || sampleBits > 16 * sizeof(Word)) return {};
   const uint64_t count = (8 * words.size_bytes() + layout.bitsAllocated - 1) / layout.bitsAllocated;
   SampleBuffer samples(representationForBits(sampleBits, layout.isSigned), count);
   if (samples) {

@@ -27,9 +27,7 @@ SampleRange scan(std::span<const T> values) {
 }  // namespace
 
 SampleRange scanRange(const SampleBuffer& samples, size_t start, size_t count) {
-  if (count == 0) {
-    return {};
-  }
+  if (count == 0) return {};
   return visitRepresentation(samples.representation(), [&]<typename T>(DiRepresentationTag<T>) {
     return scan(samples.view<T>().subspan(start, count));
   });
@@ -37,9 +35,7 @@ SampleRange scanRange(const SampleBuffer& samples, size_t start, size_t count) {
 
 uint32_t ImageRangeUtil::bitsForRange(double a, double b) {
   const auto [low, high] = std::minmax(a, b);
-  if (low >= 0) {
-    return significantBits(truncLow32(high));
-  }
+  if (low >= 0) return significantBits(truncLow32(high));
   return significantBits(truncLow32(std::max(std::abs(low), std::abs(high)))) + 1;
 }
 
@@ -47,14 +43,10 @@ DiRepresentation ImageRangeUtil::representationForRange(double a, double b) {
   using enum DiRepresentation;
   const auto [low, high] = std::minmax(a, b);
   if (low >= 0) {
-    if (high <= UINT8_MAX) {
-      return Unsigned8;
-    }
+    if (high <= UINT8_MAX) return Unsigned8;
     return high <= UINT16_MAX ? Unsigned16 : Unsigned32;
   }
-  if (low >= INT8_MIN && high <= INT8_MAX) {
-    return Signed8;
-  }
+  if (low >= INT8_MIN && high <= INT8_MAX) return Signed8;
   return low >= INT16_MIN && high <= INT16_MAX ? Signed16 : Signed32;
 }
 

@@ -16,9 +16,7 @@ uint32_t shutterLevel(uint16_t pValue, const DiRenderRequest& request) {
   DiDisplayCurve* curve = request.displayCurve;
   if (curve != nullptr && curve->isValid()) {
     const DiTableBase* table = curve->tableForDepth(kPValueBits);
-    if (table != nullptr && table->isValid()) {
-      return table->clampedEntry(pValue);
-    }
+    if (table != nullptr && table->isValid()) return table->clampedEntry(pValue);
   }
   return static_cast<uint32_t>(uint64_t{pValue} * maxValueOfBits(request.bits) / UINT16_MAX);
 }
@@ -31,16 +29,12 @@ void burnInPlane(std::span<Out> frame, const DiOverlayBitplane& plane, const DiO
   constexpr Out kDarkLimit = (Out{1} << kHalfWidth) - 1;
 
   DiOverlayReader reader(plane);
-  if (!plane.isVisible() || !reader.selectFrame(layer.frame)) {
-    return;
-  }
+  if (!plane.isVisible() || !reader.selectFrame(layer.frame)) return;
   const DiOverlayArea covered = layer.planes->coveredArea(plane, request.size);
 
   // Replaces the values under the bits that equal `when`.
   const auto draw = [&](bool when, auto newValue) {
-    if (covered.size.area() == 0) {
-      return;
-    }
+    if (covered.size.area() == 0) return;
     Out* corner = frame.data() + covered.top * request.size.columns + covered.left;
     const DiOverlayArea area{covered.left + layer.planes->left(), covered.top + layer.planes->top(),
                              covered.size};

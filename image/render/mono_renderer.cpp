@@ -38,9 +38,7 @@ bool writeAscii(std::span<Out> values, Write write) {
       end = std::to_chars(end, end + kMaxDigits, value).ptr;
       *end++ = ' ';
     }
-    if (!write(std::string_view(text.data(), end))) {
-      return false;
-    }
+    if (!write(std::string_view(text.data(), end))) return false;
   }
   return !values.empty();
 }
@@ -62,27 +60,19 @@ DiMonoRendererBase::DiMonoRendererBase(const DiRenderRequest& request)
 
 DiValueUse DiMonoRendererBase::valueAbsent(uint32_t value) {
   buildUsedValueMap();
-  if (usedValues_.empty()) {
-    return DiValueUse::UsedOrUnknown;
-  }
-  if (value > maximumValue_) {
-    return DiValueUse::AboveMaximum;
-  }
+  if (usedValues_.empty()) return DiValueUse::UsedOrUnknown;
+  if (value > maximumValue_) return DiValueUse::AboveMaximum;
   return usedValues_[value] != 0 ? DiValueUse::UsedOrUnknown : DiValueUse::Absent;
 }
 
 template <typename Out>
 DiMonoRenderer<Out>::DiMonoRenderer(const DiRenderRequest& request) : DiMonoRendererBase(request) {
-  if (pixelCount() == 0) {
-    return;
-  }
+  if (pixelCount() == 0) return;
   if (request.pastel && sizeof(Out) == 1) {
     printErrorLine("WARNING: pastel color output not supported !");  // Whatever the message flags.
     return;
   }
-  if (!obtainBuffer(request.buffer)) {
-    return;
-  }
+  if (!obtainBuffer(request.buffer)) return;
   if (request.voiLut != nullptr && request.voiLut->isValid()) {
     renderVoiLut(request);
   } else if (request.windowWidth >= 1.0) {
@@ -149,9 +139,7 @@ bool DiMonoRenderer<Out>::writeAsciiToStream(std::ostream& stream) const {
 template <typename Out>
 void DiMonoRenderer<Out>::buildUsedValueMap() {
   const uint32_t maximum = maximumValue();
-  if (!usedValues_.empty() || values_.empty() || maximum == 0 || maximum > UINT16_MAX) {
-    return;
-  }
+  if (!usedValues_.empty() || values_.empty() || maximum == 0 || maximum > UINT16_MAX) return;
   usedValues_.resize(maximum + 1);
   for (const Out value : values_.first(pixelCount())) {
     if (value <= maximum) {

@@ -16,9 +16,7 @@ const DiTableBase* ifValid(const DiTableBase* table) {
 }
 
 const DiTableBase* findDisplayLut(DiDisplayCurve* curve, uint32_t depth) {
-  if (curve == nullptr || !curve->isValid()) {
-    return nullptr;
-  }
+  if (curve == nullptr || !curve->isValid()) return nullptr;
   const DiTableBase* table = ifValid(curve->tableForDepth(static_cast<int>(depth)));
   if (table == nullptr) {
     imageWarning("can't create display LUT ... ignoring display transformation !");
@@ -98,21 +96,15 @@ uint32_t ToneMap::throughWindow(int64_t sample) const {
   const bool above = value > upperEdge_;
 
   if (presentationLut_ != nullptr) {
-    if (below || above) {
-      return present(below ? 0 : presentationLut_->count() - 1);
-    }
+    if (below || above) return present(below ? 0 : presentationLut_->count() - 1);
     return present(toIndex((value - lowerEdge_) * factor_));
   }
   if (displayLut_ != nullptr) {
-    if (windowSpan_ == 0.0) {
-      return fromTableValue(below ? 0 : displayLut_->count() - 1);
-    }
+    if (windowSpan_ == 0.0) return fromTableValue(below ? 0 : displayLut_->count() - 1);
     const double distance = std::clamp(value - lowerEdge_, 0.0, windowSpan_);
     return displayLut_->clampedEntry(toIndex(factor_ * distance + offset_));
   }
-  if (below || above) {
-    return below ? low_ : high_;
-  }
+  if (below || above) return below ? low_ : high_;
   return toOutput(factor_ * value + offset_);
 }
 
@@ -157,9 +149,7 @@ uint32_t ToneMap::throughRange(int64_t sample) const {
   const double last = byPosition_ ? valueCount_ - 1.0 : absMaximum_ - absMinimum_;
   const double position = std::max(std::min(static_cast<double>(sample) - first, last), 0.0);
 
-  if (presentationLut_ != nullptr) {
-    return present(toIndex(position * factor_));
-  }
+  if (presentationLut_ != nullptr) return present(toIndex(position * factor_));
   if (displayLut_ != nullptr) {
     return displayLut_->clampedEntry(toIndex(inverted_ ? last - position : position));
   }
@@ -172,9 +162,7 @@ uint32_t ToneMap::present(int64_t index) const {
 
 /// `value` has the depth for which the display LUT was made.
 uint32_t ToneMap::fromTableValue(uint32_t value) const {
-  if (displayLut_ == nullptr) {
-    return toOutput(value * entryFactor_ + low_);
-  }
+  if (displayLut_ == nullptr) return toOutput(value * entryFactor_ + low_);
   return displayLut_->clampedEntry(inverted_ ? int64_t{displayLut_->count()} - 1 - value : value);
 }
 
