@@ -70,10 +70,8 @@ StatusCondition DatabaseStore::store(std::string_view classUID, std::string_view
 
 StatusCondition DatabaseStore::storeFileInDatabase(DcmFileFormat& file) {
   browser_.releaseIndexFile().ignore();
-  PlainString instanceUID;
-  PlainString classUID;
-  file.dataset().findValueString(tag::SOPInstanceUID, instanceUID).ignore();
-  file.dataset().findValueString(tag::SOPClassUID, classUID).ignore();
+  const PlainString instanceUID = file.dataset().valueString(tag::SOPInstanceUID);
+  const PlainString classUID = file.dataset().valueString(tag::SOPClassUID);
   if (instanceUID.empty() || classUID.empty()) return DcmCondIllegalCall;
 
   const auto write = [&file](const PlainString& fileName) {

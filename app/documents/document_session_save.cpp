@@ -12,12 +12,6 @@ constexpr StoreTexts kStateTexts{kStoreAction, "presentation state", &DcmCondIll
 constexpr StoreTexts kImageTexts{kStoreAction, "image", &DcmCondIllegalCall,
                                  "could not register image in index file."};
 
-PlainString uidIn(const DcmFileFormat& file, DcmTagId id) {
-  PlainString uid;
-  file.dataset().findValueString(id, uid).ignore();
-  return uid;
-}
-
 }  // namespace
 
 StatusCondition DocumentSession::writeStateFile(std::string_view fileName, bool newInstanceUID,
@@ -58,10 +52,11 @@ StatusCondition DocumentSession::storeStateInDatabase(bool newInstanceUID) {
 
 StatusCondition DocumentSession::storeImageIfMissing() {
   if (!imageFile_) return StatusNormal;
-  const PlainString classUID = uidIn(*imageFile_, tag::SOPClassUID);
-  const PlainString study = uidIn(*imageFile_, tag::StudyInstanceUID);
-  const PlainString series = uidIn(*imageFile_, tag::SeriesInstanceUID);
-  const PlainString instance = uidIn(*imageFile_, tag::SOPInstanceUID);
+  const DcmDataset& dataset = imageFile_->dataset();
+  const PlainString classUID = dataset.valueString(tag::SOPClassUID);
+  const PlainString study = dataset.valueString(tag::StudyInstanceUID);
+  const PlainString series = dataset.valueString(tag::SeriesInstanceUID);
+  const PlainString instance = dataset.valueString(tag::SOPInstanceUID);
   if (classUID.empty() || !InstanceAddress{study, series, instance}.isComplete()) {
     return StatusNormal;
   }

@@ -8,12 +8,6 @@
 namespace zolpren {
 namespace {
 
-PlainString valueIn(const DcmFileFormat& file, DcmTagId id) {
-  PlainString value;
-  file.dataset().findValueString(id, value).ignore();
-  return value;
-}
-
 bool isImage(InstanceType type) {
   return type == InstanceType::image || type == InstanceType::hardcopyImage;
 }
@@ -30,7 +24,8 @@ void ReferringStates::StudyStates::add(const SeriesEntry& series, const Instance
 
   const size_t position = states.size();
   states.push_back({series.uid, instance.uid, instance.fileName,
-                    valueIn(*file, tag::ContentDescription), valueIn(*file, tag::ContentLabel)});
+                    file->dataset().valueString(tag::ContentDescription),
+                    file->dataset().valueString(tag::ContentLabel)});
   for (const ReferencedSeriesItem& referenced : references) {
     for (size_t index = 0; index < referenced.images().size(); ++index) {
       ImageKey image;
@@ -91,9 +86,10 @@ std::optional<PlainString> ReferringStates::referringStateLabel(size_t index) {
 
 bool ReferringStates::selectedImageIsCurrent() const {
   const DcmFileFormat* current = session_.currentImageFile();
-  return current && valueIn(*current, tag::SOPInstanceUID) == browser_.selectedInstance()->uid &&
-         valueIn(*current, tag::SeriesInstanceUID) == browser_.selectedSeries()->uid &&
-         valueIn(*current, tag::StudyInstanceUID) == browser_.selectedStudy()->uid;
+  return current &&
+         current->dataset().valueString(tag::SOPInstanceUID) == browser_.selectedInstance()->uid &&
+         current->dataset().valueString(tag::SeriesInstanceUID) == browser_.selectedSeries()->uid &&
+         current->dataset().valueString(tag::StudyInstanceUID) == browser_.selectedStudy()->uid;
 }
 
 StatusCondition ReferringStates::selectReferringState(size_t index, bool markReviewed) {
