@@ -161,7 +161,7 @@ StatusCondition DcmQRIndexFile::peekRecord(int32_t number, const DcmQRIndexRecor
   return count ? StatusNormal : DcmQRIndexDatabaseError;
 }
 
-StatusCondition DcmQRIndexFile::DB_instanceReviewed(int32_t number) {
+StatusCondition DcmQRIndexFile::DB_instanceReviewed(int32_t number, std::string_view instanceUid) {
   DcmQRIndexRecord record;
   {
     const Lock reading(*this, /*exclusive=*/false);
@@ -173,6 +173,9 @@ StatusCondition DcmQRIndexFile::DB_instanceReviewed(int32_t number) {
   const Lock writing(*this, /*exclusive=*/true);
   RETURN_IF_BAD(writing.condition());
   RETURN_IF_BAD(DB_readRecord(number, record));
+  if (!instanceUid.empty() && record.value(tag::SOPInstanceUID) != instanceUid) {
+    return DcmQRIndexDatabaseError;
+  }
   if (!record.isNew) return StatusNormal;
   record.isNew = 0;
   return writeRecord(number, record);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "qrdb/database_handle.h"
 #include "qrdb/index_format.h"
@@ -40,7 +41,8 @@ class DcmQRIndexFile {
   StatusCondition DB_nextRecord(int32_t& counter, DcmQRIndexRecord& record);
 
   /// Clears the record's is-new flag. Takes the locks that it needs, and leaves none.
-  StatusCondition DB_instanceReviewed(int32_t number);
+  /// Meanwhile the place can go to another object: with `instanceUid`, that is a failure.
+  StatusCondition DB_instanceReviewed(int32_t number, std::string_view instanceUid = {});
 
   /// Calls `visit(number, record)`, which may clear records, for each one in use, up to the first
   /// bad condition. Unlike with the walk above, nothing is copied and the end is not a failure.

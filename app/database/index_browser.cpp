@@ -160,8 +160,8 @@ StatusCondition IndexBrowser::instanceReviewed(std::string_view studyUID,
   if (!instance) return DcmCondIllegalCall;
   if (instance->status == ReviewStatus::notNew) return StatusNormal;
 
-  StatusCondition result =
-      writeUnnoticed([&] { return handle_->DB_instanceReviewed(instance->recordNumber); });
+  StatusCondition result = writeUnnoticed(
+      [&] { return handle_->DB_instanceReviewed(instance->recordNumber, instance->uid); });
   releaseIndexFile().ignore();
   return result;
 }

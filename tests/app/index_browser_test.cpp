@@ -10,6 +10,7 @@
 #include "support/platform/directory.h"
 #include "tests/app/workstation.h"
 #include "tests/fixtures/conditions.h"
+#include "tests/fixtures/scoped_setting.h"
 
 namespace zolpren {
 namespace {
@@ -43,6 +44,16 @@ class IndexBrowserTest : public ::testing::Test {
     ASSERT_GOOD(other_.DB_readRecord(0, record));
     record.setFileName(fileName);
     int32_t number = 0;
+    ASSERT_GOOD(other_.DB_clearRecord(0));
+    ASSERT_GOOD(other_.DB_addRecord(number, record));
+  }
+
+  /// Stands for a writer that gets in between the browser's shared lock and its exclusive one.
+  void reuseFirstPlace() {
+    DcmQRIndexRecord record;
+    int32_t number = 0;
+    ASSERT_GOOD(other_.DB_readRecord(1, record));
+    record.setValueAt(*slotOf(tag::SOPInstanceUID), "2.1.2");
     ASSERT_GOOD(other_.DB_clearRecord(0));
     ASSERT_GOOD(other_.DB_addRecord(number, record));
   }
@@ -125,16 +136,26 @@ TEST_F(IndexBrowserTest, DeletesRecordsFilesAndSums) {
 
 TEST_F(IndexBrowserTest, DeletesWhatIsThereUnderTheExclusiveLock) {
   ASSERT_EQ(browser_.numberOfStudies(), 2U);
-  // Stands for a writer that gets in between the two locks, and reuses the first place.
-  DcmQRIndexRecord record;
-  int32_t number = 0;
-  ASSERT_GOOD(other_.DB_readRecord(1, record));
-  record.setValueAt(*slotOf(tag::SOPInstanceUID), "2.1.2");
-  ASSERT_GOOD(other_.DB_clearRecord(0));
-  ASSERT_GOOD(other_.DB_addRecord(number, record));
-
+  reuseFirstPlace();
   EXPECT_EQ(browser_.deleteInstance("1", "1.1", "1.1.1"), DcmCondIllegalCall);
   EXPECT_THAT(station_.index().instanceUids(), ElementsAre("2.1.2", "2.1.1", "1.2.1", "1.1.2"));
+}
+
+TEST_F(IndexBrowserTest, NeverMarksAnotherObjectAsReviewed) {
+  ASSERT_EQ(browser_.numberOfStudies(), 2U);
+  reuseFirstPlace();
+  EXPECT_EQ(browser_.instanceReviewed("1", "1.1", "1.1.1"), DcmCondIllegalCall);
+  EXPECT_TRUE(station_.index().records.at(0).isNew);
+}
+
+TEST_F(IndexBrowserTest, KeepsTheFileOfARecordThatCannotBeCleared) {
+  const std::vector<std::string> files = station_.list(Workstation::kDatabase);
+  {
+    const FileSizeLimit limit(sizeof(DcmQRStudyDescriptors));
+    EXPECT_EQ(browser_.deleteStudy("1"), DcmCondIllegalCall);
+  }
+  EXPECT_EQ(station_.list(Workstation::kDatabase), files);
+  EXPECT_TRUE(station_.index().isConsistent());
 }
 
 TEST_F(IndexBrowserTest, FindsADescriptorAnywhereAndFailsWithoutOne) {
