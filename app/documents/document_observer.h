@@ -12,8 +12,8 @@ enum class DocumentKind : int32_t { report = 0, image = 1, presentationState = 2
 /// Learns which dataset stands behind each open document.
 class DocumentObserver {
  public:
-  /// The document has just been read from `dataset`, or else written into it. An image's dataset
-  /// lasts until the next call for an image; any other only for this call.
+  /// The document has just been read from `dataset`, or else written into it. The dataset lasts
+  /// until the next call for that kind of document.
   virtual void documentHasDataset(DocumentKind kind, DcmItem& dataset, bool readFromFile) = 0;
 
   /// The document was made here, as a presentation state is that is derived from its image.

@@ -88,8 +88,13 @@ StatusCondition DocumentSession::installState(StatePointer state, FilePointer im
 void DocumentSession::replaceState(StatePointer state, FilePointer stateFile) {
   setAsideState_.reset();
   state_ = std::move(state);
+  replaceStateFile(std::move(stateFile), /*readFromFile=*/true);
+}
+
+void DocumentSession::replaceStateFile(FilePointer stateFile, bool readFromFile) {
+  savedForReset_.reset();
   stateFile_ = std::move(stateFile);
-  tellObserver(DocumentKind::presentationState, stateFile_.get(), /*readFromFile=*/true);
+  tellObserver(DocumentKind::presentationState, stateFile_.get(), readFromFile);
 }
 
 void DocumentSession::replaceImageFile(FilePointer imageFile) {
@@ -109,7 +114,8 @@ void DocumentSession::tellObserver(DocumentKind kind, DcmFileFormat* file, bool 
 
 StatusCondition DocumentSession::resetPresentationState() {
   if (!imageFile_) return StatusNormal;
-  RETURN_IF_BAD(makeState(*imageFile_, stateFile_.get(), state_));
+  const FilePointer& source = savedForReset_ ? savedForReset_ : stateFile_;
+  RETURN_IF_BAD(makeState(*imageFile_, source.get(), state_));
   setAsideState_.reset();
   return StatusNormal;
 }
@@ -117,7 +123,7 @@ StatusCondition DocumentSession::resetPresentationState() {
 StatusCondition DocumentSession::saveStateForReset() {
   auto file = std::make_unique<DcmFileFormat>();
   RETURN_IF_BAD(state_->writeToItem(file->dataset(), /*replaceSOPInstanceUID=*/false));
-  stateFile_ = std::move(file);
+  savedForReset_ = std::move(file);
   return StatusNormal;
 }
 

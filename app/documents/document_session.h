@@ -122,6 +122,7 @@ class DocumentSession {
                             StatePointer& state) const;
 
   void replaceState(StatePointer state, FilePointer stateFile);
+  void replaceStateFile(FilePointer stateFile, bool readFromFile);
   void replaceImageFile(FilePointer imageFile);
   StatusCondition attachInPlaceOfImage(DcmFileFormat& imageFile);
   void tellObserver(DocumentKind kind, DcmFileFormat* file, bool readFromFile);
@@ -139,6 +140,8 @@ class DocumentSession {
   std::array<DiDisplayCurve*, 2> displayFunctions_{};
   FilePointer imageFile_;
   FilePointer stateFile_;
+  /// Stands in for the state's file in a reset. That file stays, since the observer may need it.
+  FilePointer savedForReset_;
   StatePointer state_;
   StatePointer setAsideState_;
   bool imageInDatabase_ = false;

@@ -22,8 +22,7 @@ StatusCondition DocumentSession::writeStateFile(std::string_view fileName, bool 
   StatusCondition result = state_->writeToItem(file->dataset(), newInstanceUID);
   if (result.good()) {
     result = storeDicomFile(fileName, *file, explicitVR);
-    stateFile_ = std::move(file);
-    tellObserver(DocumentKind::presentationState, stateFile_.get(), /*readFromFile=*/false);
+    replaceStateFile(std::move(file), /*readFromFile=*/false);
   }
   return log_.logIfBad(std::move(result),
                        "Save presentation state to file failed: could not write fileformat.");

@@ -17,27 +17,23 @@ SignatureStatus::SignatureStatus(const ViewerConfiguration& configuration, const
 SignatureStatus::~SignatureStatus() { session_.setDocumentObserver(nullptr); }
 
 SignatureStatusHandler& SignatureStatus::signatureHandler() {
-  if (DcmItem* image = std::exchange(uncheckedImage_, nullptr)) {
-    handler_.renderSignatures(*image, DocumentKind::image, /*readFromFile=*/true);
+  for (const auto& [kind, document] : std::exchange(unchecked_, {})) {
+    handler_.renderSignatures(*document.dataset, kind, document.readFromFile);
   }
   return handler_;
 }
 
 void SignatureStatus::documentHasDataset(DocumentKind kind, DcmItem& dataset, bool readFromFile) {
-  if (kind == DocumentKind::image) {
-    uncheckedImage_ = &dataset;
-  } else {
-    handler_.renderSignatures(dataset, kind, readFromFile);
-  }
+  unchecked_[kind] = {&dataset, readFromFile};
 }
 
 void SignatureStatus::documentHasNoDataset(DocumentKind kind) {
-  if (kind == DocumentKind::image) uncheckedImage_ = nullptr;
+  unchecked_.erase(kind);
   handler_.renderUnsigned(kind);
 }
 
 void SignatureStatus::resetImageSignatureStatus() {
-  uncheckedImage_ = nullptr;
+  unchecked_.clear();
   handler_.resetImageAndState();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string_view>
 
 #include "app/documents/document_session.h"
@@ -10,9 +11,9 @@ namespace zolpren {
 
 /// What the signatures of the open documents say, and whether a user knows the password of a key.
 ///
-/// Reports and presentation states are checked when they are loaded or written. Checking an image
-/// means a pass over all its pixels, so that waits for the first question: a program that only
-/// prints never pays for it.
+/// Each signature costs a pass over all that it covers, and a file may bring any number. So the
+/// image and its state are checked at the first question: a program that only prints never pays for
+/// it.
 class SignatureStatus : private DocumentObserver {
  public:
   SignatureStatus(const ViewerConfiguration& configuration, const ViewerLog& log,
@@ -21,7 +22,7 @@ class SignatureStatus : private DocumentObserver {
   SignatureStatus& operator=(const SignatureStatus&) = delete;
   virtual ~SignatureStatus();
 
-  /// Up to date until the next image is loaded.
+  /// Up to date until the next image or state is loaded or written.
   SignatureStatusHandler& signatureHandler();
 
   /// Whole HTML documents. They last until a document is loaded, written or signed.
@@ -55,6 +56,11 @@ class SignatureStatus : private DocumentObserver {
   static int pemPasswordCallback(char* buffer, int size, int forWriting, void* password);
 
  private:
+  struct UncheckedDocument {
+    DcmItem* dataset = nullptr;
+    bool readFromFile = false;
+  };
+
   void documentHasDataset(DocumentKind kind, DcmItem& dataset, bool readFromFile) override;
   void documentHasNoDataset(DocumentKind kind) override;
 
@@ -62,8 +68,8 @@ class SignatureStatus : private DocumentObserver {
   const ViewerLog& log_;
   DocumentSession& session_;
   SignatureStatusHandler handler_;
-  /// The current image, until it has been checked.
-  DcmItem* uncheckedImage_ = nullptr;
+  /// The current image and state, until they have been checked.
+  std::map<DocumentKind, UncheckedDocument> unchecked_;
 };
 
 }  // namespace zolpren

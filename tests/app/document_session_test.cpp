@@ -5,6 +5,7 @@
 #include "pstate/viewer/viewer_presentation_state.h"
 #include "tests/app/workstation.h"
 #include "tests/fixtures/conditions.h"
+#include "tests/fixtures/scoped_setting.h"
 #include "tests/fixtures/state_builder.h"
 
 namespace zolpren {
@@ -97,6 +98,16 @@ TEST_F(DocumentSessionTest, AStateGoesIntoTheDatabaseWithItsImageAndComesBack) {
   ASSERT_GOOD(session.storeStateInDatabase(/*newInstanceUID=*/true));
   EXPECT_THAT(station.index().records, SizeIs(3));
   EXPECT_EQ(station.index().records.at(1).fileName, imageFile);
+}
+
+TEST_F(DocumentSessionTest, AStoredImageDoesNotHideTheFailureOfItsState) {
+  openImageA();
+  ASSERT_GOOD(state().assignDescription(std::string(200000, 'x')));
+  {
+    const FileSizeLimit limit(100000);
+    EXPECT_TRUE(session.storeStateInDatabase(/*newInstanceUID=*/false).bad());
+  }
+  EXPECT_THAT(station.index().instanceUids(), ElementsAre(kImageA));
 }
 
 TEST_F(DocumentSessionTest, AReferencedImageReplacesTheImageOrNothing) {

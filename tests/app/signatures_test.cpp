@@ -53,6 +53,7 @@ TEST_F(ViewerSignatures, FollowTheImageAndItsState) {
   ASSERT_GOOD(signer.sign(state.dataset()));
   ASSERT_GOOD(state.saveToFile(folder.path("state.dcm"), XS_LittleEndianExplicit));
   ASSERT_GOOD(viewer->openStateAndImageFiles(folder.path("state.dcm"), std::nullopt));
+  ASSERT_GOOD(viewer->saveStateForReset());
   EXPECT_EQ(viewer->imageAndStateSignatureStatus(), correct);
 
   picture.pixels(std::vector<int64_t>(size_t{64} * 64, 7)).save(folder.path("forged.dcm"));
