@@ -36,8 +36,10 @@ StatusCondition PrintJob::applyAnnotation() {
   const PlainString text = composeAnnotation();
   if (configuration_.peerSessionLabelAnnotation(printer_)) film_.label = text;
 
+  // A box without a text cannot be written, and would cost the whole film.
+  const bool isBlank = text.view().find_first_not_of(' ') == std::string_view::npos;
   PlainString formatId;
-  if (!configuration_.peerHasAnnotationBox(printer_)) {
+  if (isBlank || !configuration_.peerHasAnnotationBox(printer_)) {
     storedPrint_->dropAnnotations();
   } else if (configuration_.peerAnnotationFormatId(printer_, formatId)) {
     const uint16_t position = configuration_.peerAnnotationPosition(printer_);

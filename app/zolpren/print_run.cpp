@@ -1,5 +1,6 @@
 #include "app/zolpren/print_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -111,6 +112,7 @@ class PrintRun {
     setUpAnnotation();
     setUpImageBoxes();
     warnOfImagesBeyondFilm();
+    if (!checkImagesOfFilm()) return false;
     if (!options_.spool) return storeFilm();
     spoolFilm();
     return true;
@@ -242,10 +244,29 @@ class PrintRun {
     }
   }
 
-  void warnOfImagesBeyondFilm() {
+  size_t imagesOnFilm() {
     const uint64_t places = uint64_t{film().displayFormatColumns()} * film().displayFormatRows();
+    return std::min<uint64_t>(places, film().imageBoxCount());
+  }
+
+  void warnOfImagesBeyondFilm() {
+    const size_t placed = imagesOnFilm();
     const size_t images = film().imageBoxCount();
-    if (images > places) warn("the film layout holds only ", places, " of ", images, " images");
+    if (placed < images) warn("the film layout holds only ", placed, " of ", images, " images");
+  }
+
+  /// A run that outgrows the database's quota for one study deletes its own first hardcopies.
+  bool checkImagesOfFilm() {
+    const size_t placed = imagesOnFilm();
+    for (size_t box = 0; box < placed; ++box) {
+      InstanceAddress image;
+      if (film().imageBoxReference(box, image.study, image.series, image.instance).bad() ||
+          !viewer_.getFilename(image.study, image.series, image.instance)) {
+        return fail("error: image #", box + 1, " of the film is no longer in the database");
+      }
+    }
+    viewer_.releaseIndexFile().ignore();
+    return true;
   }
 
   bool storeFilm() {

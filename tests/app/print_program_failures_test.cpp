@@ -188,6 +188,29 @@ TEST(PrintProgramFailures, AFullDiskLeavesNoPartOfAFile) {
   EXPECT_TRUE(station.index().isConsistent());
 }
 
+TEST(PrintProgramFailures, SpoolsNoFilmThatHasLostAnImage) {
+  const Workstation station("Spooler = true");
+  ImageBuilder(2, 2).save(station.path("small"));
+  // The quota would take a gigabyte. Instead the run waits for its overlay between two images,
+  // while the first one's record is taken away.
+  Words command = station.command({"--spool", "-l", "2", "1", "+O", "mark", "0", "0"});
+  command.insert(command.begin(), {"sh", "-c", R"(
+    mkfifo mark
+    timeout 60 "$@" small small &
+    echo P1 0 0 >mark
+    until [ -s "$0" ]; do sleep 0.01; done
+    rm "$0"
+    echo P1 0 0 >mark
+    wait $!)",
+                                   station.database() + "/index.dat"});
+
+  const ProgramResult result = runProgram(command, station.path());
+  EXPECT_EQ(result.exitCode, 10);
+  EXPECT_EQ(result.output, "error: image #1 of the film is no longer in the database\n");
+  EXPECT_EQ(kindsStored(station), "HG HG");
+  EXPECT_THAT(station.spoolFiles(), testing::Each(EndsWith("terminate\n")));
+}
+
 TEST(PrintProgramFailures, AnOverlayNeverLeavesTheBitmap) {
   const std::string misplaced = "error: invalid position for overlay PBM file 'mark'\n";
   const struct {

@@ -260,6 +260,7 @@ TEST(PrintProgram, TheAnnotationRunsTogetherAndIsCut) {
   const DcmDataset film = filmFor({"--annotation", std::string(100, 'x')});
   EXPECT_THAT(valuesOf(onlyItem(film, tag::AnnotationContentSequence), tag::TextString),
               MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{4}:[0-9]{2}FILM 2000/10 x{36}"));
+  EXPECT_FALSE(filmFor({"-a", " ", "-pd", "-pn", "-pl"}).find(tag::AnnotationContentSequence));
 }
 
 TEST(PrintProgram, ShowsUsageAndVersion) {
