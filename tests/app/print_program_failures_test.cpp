@@ -192,15 +192,17 @@ TEST(PrintProgramFailures, SpoolsNoFilmThatHasLostAnImage) {
   const Workstation station("Spooler = true");
   ImageBuilder(2, 2).save(station.path("small"));
   // The quota would take a gigabyte. Instead the run waits for its overlay between two images,
-  // while the first one's record is taken away.
+  // while the first one's record is taken away. The pipe stays open throughout, so that the run
+  // never sees its end and the script never waits for a reader.
   Words command = station.command({"--spool", "-l", "2", "1", "+O", "mark", "0", "0"});
   command.insert(command.begin(), {"sh", "-c", R"(
     mkfifo mark
+    exec 3<>mark
     timeout 60 "$@" small small &
-    echo P1 0 0 >mark
-    until [ -s "$0" ]; do sleep 0.01; done
+    echo P1 0 0 >&3
+    until [ -s "$0" ] || ! kill -0 $!; do sleep 0.01; done
     rm "$0"
-    echo P1 0 0 >mark
+    echo P1 0 0 >&3
     wait $!)",
                                    station.database() + "/index.dat"});
 
