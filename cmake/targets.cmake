@@ -2,8 +2,9 @@
 
 # zolpren_library(<name> [USES <library>...] [LINKS <target>...] [EXCEPT <sub-folder>])
 #
-# The static library zolpren_<name>, from every source below the current folder. USES names the
-# project's libraries that it stands on, LINKS the outside ones.
+# The static library zolpren_<name>, from every source below the current folder, also known as
+# zolpren::<name>. USES names the project's libraries that it stands on, LINKS the outside ones.
+# The library and the headers of its folder are installed, and the library joins the package.
 function(zolpren_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCEPT" "USES;LINKS")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" *.cpp)
@@ -12,8 +13,22 @@ function(zolpren_library name)
   endif()
   list(TRANSFORM arg_USES PREPEND zolpren_)
   add_library(zolpren_${name} STATIC ${sources})
-  target_include_directories(zolpren_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  add_library(zolpren::${name} ALIAS zolpren_${name})
+  set_target_properties(zolpren_${name} PROPERTIES EXPORT_NAME ${name})
+  target_compile_features(zolpren_${name} PUBLIC cxx_std_20)
+  target_include_directories(zolpren_${name} PUBLIC "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>"
+    "$<INSTALL_INTERFACE:${ZOLPREN_INSTALL_INCLUDEDIR}>")
   target_link_libraries(zolpren_${name} PUBLIC ${arg_USES} ${arg_LINKS})
+
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(except)
+  if(arg_EXCEPT)
+    set(except PATTERN "${arg_EXCEPT}" EXCLUDE)
+  endif()
+  install(TARGETS zolpren_${name} EXPORT zolpren)
+  install(DIRECTORY ./ DESTINATION "${ZOLPREN_INSTALL_INCLUDEDIR}/${folder}"
+    FILES_MATCHING PATTERN "*.h" ${except})
+  set_property(GLOBAL APPEND PROPERTY ZOLPREN_LIBRARIES zolpren_${name})
 endfunction()
 
 # zolpren_tests(<folder> [LINKS <target>...] [NEEDS <program target>...])

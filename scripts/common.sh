@@ -8,7 +8,7 @@ jobs=${JOBS:-$(nproc)}
 # Debian 12 packages, by what they are needed for.
 declare -A packages=(
   [build]="g++ cmake ninja-build ccache zlib1g-dev libssl-dev libgtest-dev libgmock-dev libxml2-dev"
-  [test]="dicom3tools openssl libxml2-utils"
+  [test]="dicom3tools openssl libxml2-utils pkg-config"
   [check]="git clang-format-14 clang-16 clang-tidy-16 libclang-rt-16-dev
            libpixelmed-java default-jre-headless tshark"
 )
