@@ -28,11 +28,12 @@ struct FrameSize {
   constexpr bool operator==(const FrameSize&) const = default;
 };
 
-/// Whether a frame may be filled up with zeros when a file holds only `storedPixels` pixels in all.
-/// Without a limit, a few bytes could declare one that takes gigabytes to turn or to render.
-constexpr bool mayFillUp(FrameSize size, uint64_t storedPixels) {
+/// Whether the frames of an image, `wantedPixels` in all, may be filled up with zeros when a file
+/// holds only `storedPixels`. Without a limit, a few bytes could declare frames that take gigabytes
+/// to turn, to render, to count or to write.
+constexpr bool mayFillUp(uint64_t wantedPixels, uint64_t storedPixels) {
   constexpr uint64_t kMaxMissingPixels = uint64_t{8192} * 8192;
-  return size.area() <= storedPixels + kMaxMissingPixels;
+  return wantedPixels <= storedPixels + kMaxMissingPixels;
 }
 
 }  // namespace zolpren

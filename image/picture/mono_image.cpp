@@ -148,7 +148,8 @@ DiMonoImage::DiMonoImage(const DiMonoImage& source, SampleBuffer output, uint32_
 DiMonoImage::~DiMonoImage() = default;
 
 void DiMonoImage::createSampleStore(const Ref<DiModalityTransform>& transform) {
-  if (mayFillUp(size(), rawPixelReader()->storedCount())) {
+  const DiRawPixelBase& raw = *rawPixelReader();
+  if (mayFillUp(std::max<uint64_t>(raw.requestedCount(), size().area()), raw.count())) {
     store_ = std::make_unique<DiModalityConverter>(*rawPixelReaderForWrite(), transform);
     store_->noteBlankFrames(size(), rawPixelReader()->count());
   }

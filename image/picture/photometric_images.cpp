@@ -22,7 +22,7 @@ DiMonoBufferImage::DiMonoBufferImage(DiSourceDocument* document, DiStatus status
   planes->forEachPlane([&](const DiOverlayBitplane& plane) {
     right = std::max(right, plane.rightRelativeTo(0));
     bottom = std::max(bottom, plane.bottomRelativeTo(0));
-    storedPixels += plane.area().size.area();
+    storedPixels += plane.area().size.area() * plane.frames();
   });
   if (std::min(right, bottom) == 0 || std::max(right, bottom) > UINT16_MAX) {
     refuseSize(bottom, right);
@@ -31,7 +31,7 @@ DiMonoBufferImage::DiMonoBufferImage(DiSourceDocument* document, DiStatus status
   traits_.size = {static_cast<uint16_t>(right), static_cast<uint16_t>(bottom)};
 
   SampleBuffer canvas;
-  if (mayFillUp(size(), storedPixels)) {
+  if (mayFillUp(size().area() * frameCount(), storedPixels)) {
     canvas = SampleBuffer::zeroed(DiRepresentation::Unsigned8, size().area() * frameCount());
   }
   if (!canvas) {

@@ -27,9 +27,9 @@ const DiTableBase* findDisplayLut(DiDisplayCurve* curve, uint32_t depth) {
 /// 2^bits, for the entries of `table`.
 double levelsOf(const DiTableBase& table) { return maxValueOfBits(table.bits()) + 1.0; }
 
-/// The steps from low to high. One is added in either direction, so inverted output ends at 1.
-double outputSteps(const DiRenderRequest& request) {
-  return static_cast<double>(request.high) - request.low + 1.0;
+/// The output values from low to high, whichever is greater.
+double outputValues(const DiRenderRequest& request) {
+  return std::fabs(static_cast<double>(request.high) - request.low) + 1.0;
 }
 
 /// Truncates toward zero, within 0..limit. NaN gives 0.
@@ -117,7 +117,8 @@ ToneMap ToneMap::forVoiLut(const DiRenderRequest& request) {
     map.factor_ = map.presentationLut_->count() / levelsOf(voiLut);
   }
   const DiTableBase& lastTable = map.presentationLut_ != nullptr ? *map.presentationLut_ : voiLut;
-  map.entryFactor_ = outputSteps(request) / levelsOf(lastTable);
+  map.spreadEntries_ = true;
+  map.planSteps(outputValues(request), levelsOf(lastTable));
   return map;
 }
 
@@ -137,23 +138,46 @@ ToneMap ToneMap::withoutVoi(const DiRenderRequest& request, uint32_t pixelCount)
   const double inputSteps = map.absMaximum_ - map.absMinimum_ + 1.0;
   if (map.presentationLut_ != nullptr) {
     map.factor_ = map.presentationLut_->count() / inputSteps;
-    map.entryFactor_ = outputSteps(request) / levelsOf(*map.presentationLut_);
+    map.spreadEntries_ = true;
+    map.planSteps(outputValues(request), levelsOf(*map.presentationLut_));
   } else {
-    map.factor_ = outputSteps(request) / inputSteps;
+    map.planSteps(outputValues(request), inputSteps, map.lastPosition());
   }
   return map;
 }
 
+/// Fewer inputs than outputs are stretched so that the last input gives high exactly; otherwise
+/// the inputs fall into equal steps, one for each output value. Either way the steps are counted
+/// from low, so that both directions reach both ends.
+void ToneMap::planSteps(double outputs, double inputs, double lastInput) {
+  if (inputs >= outputs) {
+    stepFactor_ = outputs / inputs;
+  } else {
+    stepFactor_ = outputs - 1.0;
+    stepDivisor_ = std::max(lastInput, 1.0);
+  }
+}
+
+/// The position of the top of the range; the bottom is at 0.
+double ToneMap::lastPosition() const {
+  return byPosition_ ? valueCount_ - 1.0 : absMaximum_ - absMinimum_;
+}
+
+uint32_t ToneMap::stepFrom(double position) const {
+  const double steps = std::trunc(position * stepFactor_ / stepDivisor_);
+  return toOutput(inverted_ ? low_ - steps : low_ + steps);
+}
+
 uint32_t ToneMap::throughRange(int64_t sample) const {
   const double first = byPosition_ ? std::trunc(absMinimum_) : absMinimum_;
-  const double last = byPosition_ ? valueCount_ - 1.0 : absMaximum_ - absMinimum_;
+  const double last = lastPosition();
   const double position = std::max(std::min(static_cast<double>(sample) - first, last), 0.0);
 
   if (presentationLut_ != nullptr) return present(toIndex(position * factor_));
   if (displayLut_ != nullptr) {
     return displayLut_->clampedEntry(toIndex(inverted_ ? last - position : position));
   }
-  return toOutput(position * factor_ + low_);
+  return stepFrom(position);
 }
 
 uint32_t ToneMap::present(int64_t index) const {
@@ -162,7 +186,9 @@ uint32_t ToneMap::present(int64_t index) const {
 
 /// `value` has the depth for which the display LUT was made.
 uint32_t ToneMap::fromTableValue(uint32_t value) const {
-  if (displayLut_ == nullptr) return toOutput(value * entryFactor_ + low_);
+  if (displayLut_ == nullptr) {
+    return spreadEntries_ ? stepFrom(value) : toOutput(value * entryFactor_ + low_);
+  }
   return displayLut_->clampedEntry(inverted_ ? int64_t{displayLut_->count()} - 1 - value : value);
 }
 

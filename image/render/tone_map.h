@@ -34,6 +34,11 @@ class ToneMap {
   uint32_t throughVoiLut(int64_t sample) const;
   uint32_t throughRange(int64_t sample) const;
 
+  void planSteps(double outputs, double inputs, double lastInput);
+  void planSteps(double outputs, double levels) { planSteps(outputs, levels, levels - 1.0); }
+  double lastPosition() const;
+  uint32_t stepFrom(double position) const;
+
   uint32_t present(int64_t index) const;
   uint32_t fromTableValue(uint32_t value) const;
   uint32_t toOutput(double value) const;
@@ -61,8 +66,13 @@ class ToneMap {
   /// From the input to the index of the next table or, without one, to the output.
   double factor_ = 0;
   double offset_ = 0;
-  /// From an entry of the last table to the output, when there is no display LUT.
+  /// From an entry of the last table to the output in a window, when there is no display LUT.
   double entryFactor_ = 0;
+  /// Without VOI or through a VOI LUT, with no display LUT, the output lies the whole part of
+  /// position times `stepFactor_` over `stepDivisor_` away from low, toward high.
+  bool spreadEntries_ = false;
+  double stepFactor_ = 0;
+  double stepDivisor_ = 1;
 };
 
 }  // namespace zolpren

@@ -33,6 +33,7 @@ void PresentationStateObject::clear() {
   graphicLayerList_.clear();
   imageRotation_ = DcmUShortElement(tag::ImageRotation);
   imageHorizontalFlip_ = DcmCodeStringElement(tag::ImageHorizontalFlip);
+  contentDropped();
 }
 
 void PresentationStateObject::passLogOn() {

@@ -51,7 +51,8 @@ class PresentationStateObject : public LoggingObject {
   /// An empty state with a new instance UID.
   PresentationStateObject();
 
-  /// Drops everything but the log settings, the instance UID included.
+  /// Drops everything but the log settings, the instance UID included. `readFromItem` and
+  /// `deriveFromImage` begin with it.
   void clear();
 
   /// Replaces the content by that of a dataset, and checks it. A failure leaves what was read.
@@ -218,6 +219,10 @@ class PresentationStateObject : public LoggingObject {
   StatusCondition makeDisplayedAreaForFrame(const DcmItem& image, uint32_t frame);
 
   void passLogOn() override;
+
+  /// Called at the end of `clear`, whichever way it was reached: the tables and overlays that were
+  /// handed out before are gone.
+  virtual void contentDropped() {}
 
   StateIdentity identity_;
   ReferencedSeriesList referencedSeriesList_;

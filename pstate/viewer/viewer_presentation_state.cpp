@@ -50,8 +50,13 @@ void ViewerPresentationState::passLogOn() {
   imageVoiWindows_.attachLog(log());
 }
 
-StatusCondition ViewerPresentationState::readState(const DcmItem& dataset) {
+/// The engine borrowed from what is gone, so it must be given everything afresh.
+void ViewerPresentationState::contentDropped() {
   forgetInstalledState();
+  static_cast<void>(adoptPresentationLut(StatusNormal));
+}
+
+StatusCondition ViewerPresentationState::readState(const DcmItem& dataset) {
   return adoptPresentationLut(readFromItem(dataset));
 }
 
@@ -60,7 +65,6 @@ StatusCondition ViewerPresentationState::deriveFromImage(
     bool curveActivation, bool shutterActivation, bool presentationLutActivation,
     GraphicLayeringMode layering, std::string_view retrieveAETitle, std::string_view fileSetID,
     std::string_view fileSetUID) {
-  forgetInstalledState();
   return adoptPresentationLut(PresentationStateObject::deriveFromImage(
       image, overlayMode, voiMode, curveActivation, shutterActivation, presentationLutActivation,
       layering, retrieveAETitle, fileSetID, fileSetUID));

@@ -349,10 +349,11 @@ class ViewerPresentationState : public PresentationStateObject {
     Area area;
   };
 
-  /// It would leave the engine with the tables of the former state; `readState` does not.
+  /// `readState` also follows the presentation LUT that it reads.
   using PresentationStateObject::readFromItem;
 
   void passLogOn() override;
+  void contentDropped() override;
 
   std::unique_ptr<DiPictureHandle> openImage(DcmDataset& dataset) const;
   StatusCondition readImageAttributes(const DcmDataset& dataset);

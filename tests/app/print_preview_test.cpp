@@ -64,8 +64,7 @@ TEST_F(ViewerPrintPreview, ShowsWhatWasPrintedUntilThatIsDeleted) {
 
   ASSERT_GOOD(viewer->printHandler().assignImagePolarity(0, "REVERSE"));
   ASSERT_GOOD(viewer->openHardcopyPreview(0, false, false));
-  // Reversed polarity renders down to 1.
-  EXPECT_THAT(rendered(), ElementsAre(255, 170, 85, 1));
+  EXPECT_THAT(rendered(), ElementsAre(255, 170, 85, 0));
 
   // What fails leaves the preview.
   std::byte tooSmall[3];

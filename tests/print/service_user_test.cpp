@@ -26,8 +26,6 @@ ImageBuilder hardcopy() {
 
 const Pixels kTwelveBit = {0, 273, 546, 819, 1365, 2184, 3003, 3822, 4095};
 const Pixels kTwelveBitReversed = {4095, 3822, 3549, 3276, 2730, 1911, 1092, 273, 0};
-/// Reversed polarity renders from 4095 down to 1.
-const Pixels kTwelveBitInMonochrome1 = {4095, 3822, 3549, 3276, 2730, 1912, 1093, 274, 1};
 const Pixels kEightBit = {0, 17, 34, 51, 85, 136, 187, 238, 255};
 const Pixels kEightBitReversed = {255, 238, 221, 204, 170, 119, 68, 17, 0};
 
@@ -94,7 +92,7 @@ TEST(ServiceUserLut, IsAppliedExactlyOnceAndAtADepthThatSuits) {
     Pixels pixels;
   } cases[] = {
       {4096, {}, false, kTwelveBitReversed},
-      {4096, {.prefersOwnRendering = true, .monochrome1 = true}, true, kTwelveBitInMonochrome1},
+      {4096, {.prefersOwnRendering = true, .monochrome1 = true}, true, kTwelveBitReversed},
       {4096, {.prefersOwnRendering = true}, true, kTwelveBit},
       {256, {.prefersOwnRendering = true}, true, kEightBit},
       {16, {.prefersOwnRendering = true}, false, kTwelveBitReversed},

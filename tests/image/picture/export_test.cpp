@@ -21,7 +21,7 @@ TEST_F(Export, Netpbm) {
   EXPECT_TRUE(image_.writeNetpbmStream(stream));
   EXPECT_EQ(stream.str(), "P2\n3 2\n255\n1 2 3 4 5 128 ");
   EXPECT_TRUE(image_.writeNetpbm(folder_.path("frame%02d"), 32, 1));
-  EXPECT_EQ(readFile(folder_.path("frame01")), "P2\n3 2\n4294967295\n0 0 0 0 0 4278190080 ");
+  EXPECT_EQ(readFile(folder_.path("frame01")), "P2\n3 2\n4294967295\n0 0 0 0 0 4294967295 ");
   EXPECT_TRUE(image_.writeRawNetpbm(folder_.path("%s%n"), 7));
   EXPECT_EQ(readFile(folder_.path("%s%n")), "P5\n3 2\n127\n\0\1\1\2\2\x40"s);
 }

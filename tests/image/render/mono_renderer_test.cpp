@@ -83,7 +83,7 @@ TEST(BurnIn, EveryModeStaysWithinTheOutputDepth) {
   const Case cases[] = {
       {Graphic, 8, {127, 127, 127, 127, 255}},
       {Graphic, 12, {2047, 2047, 2047, 2047, 4095}},
-      {Graphic, 32, {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 4293918720}},
+      {Graphic, 32, {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, UINT32_MAX}},
       {ThresholdFill, 12, {2047, 2047, 2047, 1, 4095}},
       {ContrastMark, 8, {255, 0, 0, 0, 255}},
       {ContrastMark, 12, {4095, 0, 0, 0, 4095}},
@@ -92,8 +92,8 @@ TEST(BurnIn, EveryModeStaysWithinTheOutputDepth) {
       {RegionOfInterest, 12, {255, 256, 2047, 2048, 15}},
       {BitmapShutter, 8, {127, 127, 127, 127, 255}},
       {BitmapShutter, 12, {2047, 2047, 2047, 2047, 4095}},
-      {BitmapShutter, 16, {32768, 32768, 32768, 32768, 65520}},
-      {BitmapShutter, 32, {0x80008000, 0x80008000, 0x80008000, 0x80008000, 4293918720}},
+      {BitmapShutter, 16, {32768, 32768, 32768, 32768, 65535}},
+      {BitmapShutter, 32, {0x80008000, 0x80008000, 0x80008000, 0x80008000, UINT32_MAX}},
   };
   ImageBuilder builder(5, 1);
   builder.pixels({255, 256, 2047, 2048, 4095}).overlay(0x6000, 1, 1, {"####."});

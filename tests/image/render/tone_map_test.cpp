@@ -56,6 +56,22 @@ struct Reference {
     return lut[index(low > high ? std::exp2(bits) - 1 - value : value)];
   }
 
+  /// Output values from low toward high: as many inputs to each as there are, or stretched so
+  /// that the last input reaches high.
+  double steps(double x, double inputs, double lastInput) const {
+    const double outputs = std::abs(high - low) + 1;
+    const double taken =
+        std::trunc(inputs >= outputs ? x * (outputs / inputs) : x * (outputs - 1) / lastInput);
+    return low > high ? low - taken : low + taken;
+  }
+
+  /// An entry of a table of `bits` bits.
+  double spread(double entry, int bits) const {
+    const auto lut = display(bits);
+    if (!lut.empty()) return finish(entry, bits, 0);
+    return steps(entry, std::exp2(bits), std::exp2(bits) - 1);
+  }
+
   double throughWindow(double v) const {
     if (large) v = (v - std::trunc(absMin)) + absMin;
     const double w1 = width - 1;
@@ -80,25 +96,23 @@ struct Reference {
 
   double throughLut(int64_t v) const {
     const double y = voiLut[static_cast<size_t>(std::clamp<int64_t>(v - voiFirst, 0, 199))];
-    const double range = high - low + 1;
-    if (presentationLut.empty()) return finish(y, kVoiBits, range / 1024);
+    if (presentationLut.empty()) return spread(y, kVoiBits);
     const double i = y * (static_cast<double>(presentationLut.size()) / 1024);
-    return finish(presentationLut[index(i)], kPresentationBits, range / 4096);
+    return spread(presentationLut[index(i)], kPresentationBits);
   }
 
   double withoutVoi(double v) const {
     const double values = absMax - absMin + 1;
-    const double span = high - low + 1;
     const double last = large ? std::trunc(values) - 1 : absMax - absMin;
     const double d = std::clamp(v - (large ? std::trunc(absMin) : absMin), 0.0, last);
     if (!presentationLut.empty()) {
       const double i = d * (static_cast<double>(presentationLut.size()) / values);
-      return finish(presentationLut[index(i)], kPresentationBits, span / 4096);
+      return spread(presentationLut[index(i)], kPresentationBits);
     }
     if (const auto lut = display(modalityBits); !lut.empty()) {
       return lut[std::min(index(low > high ? last - d : d), lut.size() - 1)];
     }
-    return d * (span / values) + low;
+    return steps(d, values, std::max(last, 1.0));
   }
 
   int64_t operator()(int64_t sample) const {
@@ -227,13 +241,33 @@ TEST(ToneMap, WindowsFollowTheStandardsFormula) {
   }
 }
 
-TEST(ToneMap, WithoutVoiTheRangeIsCutIntoEqualSteps) {
-  ImageBuilder builder = row({0, 1, 15, 16, 2048, 4095});
-  OpenImage image(builder);
-  EXPECT_EQ(rendered(image, 8), (Values{0, 0, 0, 1, 128, 255}));
-  EXPECT_EQ(rendered(image, 16), (Values{0, 16, 240, 256, 32768, 65520}));
-  image->useOutputPolarity(DiPolarity::Reverse);
-  EXPECT_EQ(rendered(image, 8), (Values{255, 254, 254, 254, 128, 1}));
+TEST(ToneMap, WithoutVoiAndThroughATableBothPolaritiesReachBothEnds) {
+  // The input runs over 0..4095, as a 12-bit range or as the entries of a 12-bit VOI LUT. Up to
+  // 12 bits each output value takes 4096 / 2^bits inputs; 16 bits stretch x to x 65535 / 4095.
+  // Either way the steps count from low, to high.
+  const Values inputs = {0, 1, 15, 16, 2048, 4094, 4095};
+  std::vector<uint16_t> entries(4096);
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i] = static_cast<uint16_t>(i);
+  const LutElements identity(0, 12, entries);
+  for (const bool throughLut : {false, true}) {
+    ImageBuilder builder = row(inputs);
+    OpenImage image(builder);
+    if (throughLut) image->useVoiTable(*identity.data, *identity.descriptor);
+    for (const int bits : {1, 8, 12, 16}) {
+      for (const bool reverse : {false, true}) {
+        image->useOutputPolarity(reverse ? DiPolarity::Reverse : DiPolarity::Normal);
+        const int64_t top = (int64_t{1} << bits) - 1;
+        Values expected;
+        for (const int64_t x : inputs) {
+          const int64_t steps = bits <= 12 ? x * (top + 1) / 4096 : x * top / 4095;
+          expected.push_back(reverse ? top - steps : steps);
+        }
+        EXPECT_EQ(rendered(image, bits), expected)
+            << bits << " bits, reverse " << reverse << ", table " << throughLut;
+      }
+    }
+  }
 }
 
 TEST(ToneMap, TheSignOfTheFirstLutValueFollowsThePossibleRange) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <utility>
 
 #include "tests/fixtures/captured_console.h"
@@ -74,6 +75,40 @@ TEST(Attaching, ANewStateReplacesAllThatTheEngineBorrowed) {
                                     VoiActivationMode::voiNone));
   EXPECT_EQ(state.previewByteCount(), 8U * 4);
   EXPECT_EQ(printOf(state), (Words{0, 1}));
+}
+
+TEST(Attaching, ReplacingTheStateThroughTheBaseClassLeavesNothingBorrowed) {
+  ImageBuilder image(2, 1);
+  image.lut(tag::VOILUTSequence, 0, 12, {4095, 0}).overlay(0x6000, 1, 1, {".#"});
+  DcmDataset written;
+  {
+    ViewerPresentationState source;
+    ASSERT_GOOD(source.deriveFromImage(image.dataset(), OverlayActivationMode::ignoreOverlays,
+                                       VoiActivationMode::voiNone));
+    ASSERT_GOOD(source.writeToItem(written, false));
+  }
+  const std::pair<const char*, std::function<StatusCondition(PresentationStateObject&)>>
+      replacements[] = {
+          {"clear",
+           [](PresentationStateObject& base) -> StatusCondition {
+             base.clear();
+             return StatusNormal;
+           }},
+          {"read", [&](PresentationStateObject& base) { return base.readFromItem(written); }},
+          {"derive",
+           [&](PresentationStateObject& base) {
+             return base.deriveFromImage(image.dataset(), OverlayActivationMode::ignoreOverlays,
+                                         VoiActivationMode::voiNone);
+           }},
+      };
+  for (const auto& [name, replace] : replacements) {
+    SCOPED_TRACE(name);
+    ViewerPresentationState state;
+    ASSERT_GOOD(open(state, image));
+    ASSERT_EQ(printOf(state), (Words{4095, 0}));
+    ASSERT_GOOD(replace(state));
+    EXPECT_EQ(printOf(state), (Words{0, 1}));
+  }
 }
 
 TEST(Attaching, WarnsOfWhatItIgnores) {
