@@ -113,8 +113,7 @@ std::optional<PlainString> DcmQRIndexHandle::reasonToKeep(const PlainString& fil
   const auto area = canonicalPath(storageArea_);
   const auto isInArea = [&](const std::optional<PlainString>& path) {
     return area && path && std::string_view(*path).starts_with(*area) &&
-           path->size() > area->size() &&
-           (*path)[area->size()] == kPathSeparator;
+           path->size() > area->size() && (*path)[area->size()] == kPathSeparator;
   };
   // The name itself must lie in the area, since deleting it removes a link and not what it leads
   // to; and so must what it names.

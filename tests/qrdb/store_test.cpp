@@ -217,9 +217,9 @@ TEST_F(Store, DeletesNothingButImagesInItsArea) {
   folder.makeFolder("sub");
   fs::create_directory_symlink(outside.path(), folder.path("away"));
   fs::create_symlink(foreign, folder.path("out.dcm"));
-  const std::string names[] = {folder.path("index.dat"),  folder.path("sub/../index.dat"),
-                               foreign,                   folder.path("away/foreign.dcm"),
-                               folder.path("folder.dcm"), folder.path("out.dcm")};
+  const std::string names[] = {
+      folder.path("index.dat"),        folder.path("sub/../index.dat"), foreign,
+      folder.path("away/foreign.dcm"), folder.path("folder.dcm"),       folder.path("out.dcm")};
   open(1);
   int round = 0;
   for (const std::string& name : names) {
@@ -315,8 +315,7 @@ TEST_F(Store, AFullIndexChangesNothing) {
   const test::FileSizeLimit full(index.size() + 100);
   for (const char* file : {"next.dcm", "other.dcm"}) {
     DcmQRDatabaseStatus status;
-    EXPECT_EQ(handle->DB_storeRequest("", "", folder.path(file), status),
-              DcmQRIndexDatabaseError);
+    EXPECT_EQ(handle->DB_storeRequest("", "", folder.path(file), status), DcmQRIndexDatabaseError);
     EXPECT_EQ(status.status(), outOfResources);
     EXPECT_TRUE(test::readFile(folder.path("index.dat")) == index) << file;
   }
