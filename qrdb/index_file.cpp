@@ -117,6 +117,21 @@ StatusCondition DcmQRIndexFile::DB_addRecord(int32_t& number, const DcmQRIndexRe
   return writeRecord(number, record);
 }
 
+StatusCondition DcmQRIndexFile::reserveRecordPlace() {
+  int32_t number = 0;
+  RETURN_IF_BAD(DB_beginRecordLoop(number));
+  const DcmQRIndexRecord* place = nullptr;
+  do {
+    RETURN_IF_BAD(peekRecord(++number, place));
+  } while (place && place->inUse());
+  if (place) return StatusNormal;
+  const auto size = file_.size();
+  if (DB_clearRecord(number).good()) return StatusNormal;
+  // What part of the place did arrive would only puzzle other readers.
+  if (size && !file_.truncate(*size)) printLastSystemError("DB: cannot restore the index file");
+  return DcmQRIndexDatabaseError;
+}
+
 StatusCondition DcmQRIndexFile::DB_beginRecordLoop(int32_t& counter) {
   counter = -1;
   block_.truncate(0);
@@ -161,7 +176,7 @@ StatusCondition DcmQRIndexFile::peekRecord(int32_t number, const DcmQRIndexRecor
   return count ? StatusNormal : DcmQRIndexDatabaseError;
 }
 
-StatusCondition DcmQRIndexFile::DB_instanceReviewed(int32_t number, std::string_view instanceUid) {
+StatusCondition DcmQRIndexFile::markReviewed(int32_t number, std::string_view instanceUid) {
   DcmQRIndexRecord record;
   {
     const Lock reading(*this, /*exclusive=*/false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -40,10 +41,6 @@ class DcmQRIndexFile {
   StatusCondition DB_beginRecordLoop(int32_t& counter);
   StatusCondition DB_nextRecord(int32_t& counter, DcmQRIndexRecord& record);
 
-  /// Clears the record's is-new flag. Takes the locks that it needs, and leaves none.
-  /// Meanwhile the place can go to another object: with `instanceUid`, that is a failure.
-  StatusCondition DB_instanceReviewed(int32_t number, std::string_view instanceUid = {});
-
   /// Calls `visit(number, record)`, which may clear records, for each one in use, up to the first
   /// bad condition. Unlike with the walk above, nothing is copied and the end is not a failure.
   template <typename Visitor>
@@ -58,6 +55,10 @@ class DcmQRIndexFile {
   }
 
  protected:
+  /// Clears the record's is-new flag. Takes the locks that it needs, and leaves none.
+  /// Meanwhile the place can go to another object: with `instanceUid`, that is a failure.
+  StatusCondition markReviewed(int32_t number, std::string_view instanceUid);
+
   /// Holds the lock for the length of a scope, if `condition()` is good.
   class [[nodiscard]] Lock {
    public:
@@ -79,6 +80,12 @@ class DcmQRIndexFile {
 
   /// Creates the file when it is missing.
   StatusCondition openIndexFile(const PlainString& path);
+
+  std::optional<FileIdentity> indexFileIdentity() const { return file_.identity(); }
+
+  /// Makes sure that an unused place lies within the file, so that `DB_addRecord` needs no more
+  /// room on the disk.
+  StatusCondition reserveRecordPlace();
 
   /// As `DB_readStudyDescriptors`, but a file too short to have any gives free ones.
   StatusCondition loadStudyDescriptors(DcmQRStudyDescriptors& descriptors);

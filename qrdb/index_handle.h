@@ -53,6 +53,14 @@ class DcmQRIndexHandle : public DcmQRDatabaseHandle, public DcmQRIndexFile {
                                  DcmQRDatabaseStatus& status) override;
   StatusCondition abortMoveRequest(DcmQRDatabaseStatus& status) override;
 
+  /// Clears the record's is-new flag, and ends a running find or move, whose lock could not stay.
+  /// Meanwhile the place can go to another object: with `instanceUid`, that is a failure.
+  StatusCondition DB_instanceReviewed(int32_t number, std::string_view instanceUid = {});
+
+  /// Why the quota, a newer copy or a deletion must leave `fileName` alone, or nothing when it may
+  /// go: only a regular file inside the storage area may, and never the index file.
+  std::optional<PlainString> reasonToKeep(const PlainString& fileName) const;
+
   StatusCondition DB_pruneInvalidRecords() override;
   /// Lists descriptors and records on the console's output stream.
   StatusCondition printIndex();
@@ -92,13 +100,17 @@ class DcmQRIndexHandle : public DcmQRDatabaseHandle, public DcmQRIndexFile {
   /// The descriptor of the study, else a free one within the limit on studies, else null.
   DcmQRStudyDescriptor* DB_findStudyDescriptor(DcmQRStudyDescriptors& descriptors,
                                                std::string_view studyUid) const;
-  /// Forgets what was registered under the same file name, and, if the study is known already,
-  /// removes the earlier copies of the instance.
+  /// Forgets what was registered for the same file under any name, and, if the study is known
+  /// already, removes the earlier copies of the instance.
   StatusCondition DB_removeDuplicateImage(const DcmQRIndexRecord& added,
                                           DcmQRStudyDescriptors& descriptors);
-  /// Evicts what the quota demands, counts the image in and writes the descriptors.
+  /// Evicts what the quota demands for one more image of the study, and gives its descriptor.
   StatusCondition DB_makeRoomForStudy(DcmQRStudyDescriptors& descriptors, std::string_view studyUid,
-                                      int32_t imageSize);
+                                      int32_t imageSize, DcmQRStudyDescriptor*& study);
+  static void countImage(DcmQRStudyDescriptor& study, std::string_view studyUid, int32_t imageSize);
+  /// Everything of `registerRecord` that comes after the lock.
+  StatusCondition addRecordWithinQuota(DcmQRIndexRecord& record,
+                                       DcmQRStudyDescriptors& descriptors);
   StatusCondition DB_purgeOldestStudy(DcmQRStudyDescriptors& descriptors,
                                       DcmQRStudyDescriptor*& emptied);
   StatusCondition deleteOldestImages(DcmQRStudyDescriptor& study, int64_t bytesToFree);

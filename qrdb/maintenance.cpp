@@ -51,6 +51,12 @@ StatusCondition DcmQRIndexHandle::DB_pruneInvalidRecords() {
   return result;
 }
 
+StatusCondition DcmQRIndexHandle::DB_instanceReviewed(int32_t number,
+                                                      std::string_view instanceUid) {
+  request_.reset();
+  return markReviewed(number, instanceUid);
+}
+
 StatusCondition DcmQRIndexHandle::printIndex() {
   request_.reset();
   const Lock lock(*this, /*exclusive=*/false);

@@ -47,6 +47,8 @@ bool matchRange(std::string_view requested, std::string_view stored,
   const std::string text = withoutBlanks(stored);
   if (range.find('-') == std::string::npos) return range == text;
 
+  // A value that is not there lies in no range, not at its beginning.
+  if (text.empty()) return false;
   std::string_view to = range;
   const std::string_view from = takeField(to, '-');
   const double value = toNumber(text);

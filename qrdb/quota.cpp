@@ -7,6 +7,7 @@
 #include "support/platform/directory.h"
 #include "support/platform/system_error.h"
 #include "support/text/numbers.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {
@@ -27,23 +28,26 @@ DcmQRStudyDescriptor* DcmQRIndexHandle::DB_findStudyDescriptor(DcmQRStudyDescrip
 }
 
 StatusCondition DcmQRIndexHandle::DB_makeRoomForStudy(DcmQRStudyDescriptors& descriptors,
-                                                      std::string_view studyUid,
-                                                      int32_t imageSize) {
-  DcmQRStudyDescriptor* study = DB_findStudyDescriptor(descriptors, studyUid);
+                                                      std::string_view studyUid, int32_t imageSize,
+                                                      DcmQRStudyDescriptor*& study) {
+  study = DB_findStudyDescriptor(descriptors, studyUid);
   if (!study) RETURN_IF_BAD(DB_purgeOldestStudy(descriptors, study));
   if (study->isFree()) *study = {};
 
   const int64_t excess = int64_t{study->studySize} + imageSize - maxBytesPerStudy_;
   if (excess > 0) RETURN_IF_BAD(deleteOldestImages(*study, excess));
+  return StatusNormal;
+}
 
+void DcmQRIndexHandle::countImage(DcmQRStudyDescriptor& study, std::string_view studyUid,
+                                  int32_t imageSize) {
   const auto increased = [](int32_t sum, int32_t added) {
     return clampedTo<int32_t>(int64_t{sum} + added);
   };
-  study->setStudyUid(studyUid);
-  study->studySize = increased(study->studySize, imageSize);
-  study->imageCount = increased(study->imageCount, 1);
-  study->lastRecordDate = static_cast<double>(currentEpochSeconds());
-  return DB_writeStudyDescriptors(descriptors);
+  study.setStudyUid(studyUid);
+  study.studySize = increased(study.studySize, imageSize);
+  study.imageCount = increased(study.imageCount, 1);
+  study.lastRecordDate = static_cast<double>(currentEpochSeconds());
 }
 
 StatusCondition DcmQRIndexHandle::DB_purgeOldestStudy(DcmQRStudyDescriptors& descriptors,
@@ -105,9 +109,33 @@ StatusCondition DcmQRIndexHandle::forgetRecord(int32_t number, const DcmQRIndexR
   return StatusNormal;
 }
 
+std::optional<PlainString> DcmQRIndexHandle::reasonToKeep(const PlainString& fileName) const {
+  const auto area = canonicalPath(storageArea_);
+  const auto isInArea = [&](const std::optional<PlainString>& path) {
+    return area && path && std::string_view(*path).starts_with(*area) &&
+           path->size() > area->size() && (*path)[area->size()] == kPathSeparator;
+  };
+  // The name itself must lie in the area, since deleting it removes a link and not what it leads
+  // to; and so must what it names.
+  const PlainString::size_type separator = fileName.rfind(kPathSeparator);
+  const PlainString folder = separator == PlainString::npos ? "." : fileName.substr(0, separator);
+  const auto folderPath = canonicalPath(folder.empty() ? PlainString(1, kPathSeparator) : folder);
+  const bool folderInArea = folderPath && (folderPath == area || isInArea(folderPath));
+  if (!folderInArea || !isInArea(canonicalPath(fileName))) return "not in the storage area";
+
+  const auto identity = regularFileIdentity(fileName);
+  if (!identity) return "no regular file";
+  if (identity == indexFileIdentity()) return "the index file";
+  return std::nullopt;
+}
+
 void DcmQRIndexHandle::DB_removeImageFile(const PlainString& fileName) const {
   if (!deleteFiles_) {
     printErrorLine("DB QUOTA: disabled: retaining: ", fileName);
+    return;
+  }
+  if (const auto reason = reasonToKeep(fileName)) {
+    printErrorLine("DB QUOTA: enabled: retaining: ", fileName, ": ", *reason);
     return;
   }
   printErrorLine("DB QUOTA: enabled: deleting: ", fileName);

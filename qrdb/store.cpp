@@ -70,11 +70,6 @@ DcmQRIndexRecord makeRecord(std::string_view sopClassUid, std::string_view fileN
   return record;
 }
 
-bool isSameFile(const PlainString& one, const PlainString& other) {
-  const auto resolved = canonicalPath(one);
-  return resolved && resolved == canonicalPath(other);
-}
-
 }  // namespace
 
 StatusCondition DcmQRIndexHandle::storeFileNameFor(std::string_view sopClassUid,
@@ -126,25 +121,40 @@ StatusCondition DcmQRIndexHandle::registerRecord(DcmQRIndexRecord& record) {
 
   DcmQRStudyDescriptors descriptors;
   RETURN_IF_BAD(loadStudyDescriptors(descriptors));
+  // A full disk can refuse only a new place at the end of the index; let it do so before anything
+  // is evicted.
+  RETURN_IF_BAD(reserveRecordPlace());
+  StatusCondition result = addRecordWithinQuota(record, descriptors);
+  // The sums follow the records that went, whether or not the new one came.
+  result.keepFirstFailure(DB_writeStudyDescriptors(descriptors));
+  return result;
+}
+
+StatusCondition DcmQRIndexHandle::addRecordWithinQuota(DcmQRIndexRecord& record,
+                                                       DcmQRStudyDescriptors& descriptors) {
+  const std::string_view studyUid = record.value(tag::StudyInstanceUID);
   RETURN_IF_BAD(DB_removeDuplicateImage(record, descriptors));
-  RETURN_IF_BAD(
-      DB_makeRoomForStudy(descriptors, record.value(tag::StudyInstanceUID), record.imageSize));
+  DcmQRStudyDescriptor* study = nullptr;
+  RETURN_IF_BAD(DB_makeRoomForStudy(descriptors, studyUid, record.imageSize, study));
   int32_t number = 0;
-  return DB_addRecord(number, record);
+  RETURN_IF_BAD(DB_addRecord(number, record));
+  countImage(*study, studyUid, record.imageSize);
+  return StatusNormal;
 }
 
 StatusCondition DcmQRIndexHandle::DB_removeDuplicateImage(const DcmQRIndexRecord& added,
                                                           DcmQRStudyDescriptors& descriptors) {
   const std::string_view instanceUid = added.value(tag::SOPInstanceUID);
   const bool knownStudy = findStudyInUse(descriptors, added.value(tag::StudyInstanceUID));
+  const auto addedFile = regularFileIdentity(added.fileName());
 
   return forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
+    // The record of the file under any of its names must go, or its eviction would delete it.
+    const bool sameFile = record.fileName() == added.fileName() ||
+                          (addedFile && regularFileIdentity(record.fileName()) == addedFile);
+    if (sameFile) return forgetRecord(number, record, descriptors);
     const bool sameInstance =
         !instanceUid.empty() && record.value(tag::SOPInstanceUID) == instanceUid;
-    // The record of a file that was overwritten must go, or its eviction would delete the new one.
-    const bool overwritten = record.fileName() == added.fileName() ||
-                             (sameInstance && isSameFile(record.fileName(), added.fileName()));
-    if (overwritten) return forgetRecord(number, record, descriptors);
     if (!sameInstance || !knownStudy) return StatusNormal;
 
     const PlainString earlierFile = record.fileName();

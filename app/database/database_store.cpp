@@ -63,6 +63,8 @@ StatusCondition DatabaseStore::store(std::string_view classUID, std::string_view
 
   DcmQRDatabaseStatus status;
   if (index.DB_storeRequest(classUID, instanceUID, fileName, status).good()) return StatusNormal;
+  // No record names the file, so nothing would ever delete it.
+  removeFile(fileName);
   log_.logError(texts.action, " failed: ", texts.notRegistered);
   log_.printIfVerbose("unable to register ", texts.object, " '", fileName, "' in database.");
   return DcmCondIllegalCall;

@@ -37,8 +37,7 @@ class DatabaseStore {
   /// Releases the browser's lock, has `writer` fill a new file and registers that as new.
   ///
   /// Without a name for the file the result is `DcmQRIndexDatabaseError`. A failure of the writer
-  /// is passed on and leaves no file. A failed registration is `DcmCondIllegalCall`, and the file
-  /// stays.
+  /// is passed on and leaves no file; so is a failed registration, as `DcmCondIllegalCall`.
   StatusCondition store(std::string_view classUID, std::string_view instanceUID,
                         const FileWriter& writer, const StoreTexts& texts);
 

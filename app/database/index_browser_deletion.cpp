@@ -2,17 +2,8 @@
 #include "data/base/conditions.h"
 #include "qrdb/index_handle.h"
 #include "support/platform/directory.h"
-#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
-namespace {
-
-PlainString folderOf(const PlainString& fileName) {
-  const PlainString::size_type separator = fileName.rfind(kPathSeparator);
-  return separator == PlainString::npos ? "." : fileName.substr(0, separator + 1);
-}
-
-}  // namespace
 
 StatusCondition IndexBrowser::deleteStudy(std::string_view studyUID) {
   return deleteObjects({studyUID, {}, {}}, DeletionScope::study);
@@ -29,9 +20,11 @@ StatusCondition IndexBrowser::deleteInstance(std::string_view studyUID, std::str
 
 FileDeletion IndexBrowser::deleteImageFile(const PlainString& fileName) const {
   if (fileName.empty() || !handle_) return FileDeletion::notTried;
-  const auto folder = canonicalPath(folderOf(fileName));
-  const bool isOurs = folder && folder == canonicalPath(handle_->storageAreaPath());
-  return isOurs && removeFile(fileName) ? FileDeletion::deleted : FileDeletion::kept;
+  if (const auto reason = handle_->reasonToKeep(fileName)) {
+    log_.logError("Delete image file: retaining ", fileName, ": ", *reason);
+    return FileDeletion::kept;
+  }
+  return removeFile(fileName) ? FileDeletion::deleted : FileDeletion::kept;
 }
 
 int32_t IndexBrowser::findStudyDescriptorIndex(const DcmQRStudyDescriptors& descriptors,

@@ -74,6 +74,12 @@ std::vector<PlainString> listDirectory(const PlainString& directory, std::string
   return names;
 }
 
+std::optional<FileIdentity> regularFileIdentity(const PlainString& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
 std::optional<uint64_t> fileSize(const PlainString& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;

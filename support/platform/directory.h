@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/base/plain_string.h"
+#include "support/platform/file.h"
 
 /// Names in the file system. A call that fails leaves the reason in `errno`.
 namespace zolpren {
@@ -25,6 +26,9 @@ std::optional<PlainString> canonicalPath(const PlainString& path);
 /// "..". Only "*" and "?" are special, and "*.*" matches every name.
 std::vector<PlainString> listDirectory(const PlainString& directory,
                                        std::string_view pattern = "*");
+
+/// Follows links. Nothing for what is missing or no regular file.
+std::optional<FileIdentity> regularFileIdentity(const PlainString& path);
 
 /// In bytes. Nothing for a directory, a device or a pipe.
 std::optional<uint64_t> fileSize(const PlainString& path);

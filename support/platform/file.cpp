@@ -72,6 +72,10 @@ bool File::writeAt(uint64_t offset, std::span<const std::byte> data) const {
   return transfer(data.size(), step) == data.size();
 }
 
+bool File::truncate(uint64_t size) const {
+  return retryOnInterrupt([&] { return ::ftruncate(descriptor_, static_cast<off_t>(size)); }) == 0;
+}
+
 bool File::sync() const { return ::fsync(descriptor_) == 0; }
 
 std::optional<uint64_t> File::size() const {
@@ -89,6 +93,12 @@ std::optional<uint64_t> File::sizeIfRegular() const {
 bool File::isDirectory() const {
   struct stat status {};
   return ::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<FileIdentity> File::identity() const {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
 }
 
 std::optional<Pipe> openPipe() {

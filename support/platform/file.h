@@ -12,6 +12,13 @@
 
 namespace zolpren {
 
+/// What tells one file from another, whatever names it has.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 /// An owned file descriptor. Calls continue after a signal or a short transfer; one that fails
 /// leaves the reason in `errno`.
 class File {
@@ -42,6 +49,8 @@ class File {
   /// Write everything, or fail.
   [[nodiscard]] bool write(std::span<const std::byte> data) const;
   [[nodiscard]] bool writeAt(uint64_t offset, std::span<const std::byte> data) const;
+  /// Cuts the file, or lengthens it with zeros, to `size` bytes.
+  [[nodiscard]] bool truncate(uint64_t size) const;
   /// Waits until the disk has what was written.
   [[nodiscard]] bool sync() const;
 
@@ -49,6 +58,7 @@ class File {
   /// Nothing for a directory, a device or a pipe.
   std::optional<uint64_t> sizeIfRegular() const;
   bool isDirectory() const;
+  std::optional<FileIdentity> identity() const;
 
  private:
   int descriptor_ = -1;

@@ -171,13 +171,21 @@ TEST_F(IndexBrowserTest, FindsADescriptorAnywhereAndFailsWithoutOne) {
 }
 
 TEST_F(IndexBrowserTest, NeverDeletesOutsideTheDatabase) {
+  namespace fs = std::filesystem;
   const std::string foreign = station_.write("foreign", "precious");
-  std::filesystem::create_directory_symlink(station_.path(), station_.database() + "/link");
+  const std::string database = station_.database();
+  fs::create_directory_symlink(station_.path(), database + "/link");
+  fs::create_symlink(foreign, database + "/out.dcm");
+  fs::create_directory(database + "/folder.dcm");
+  const std::string index = readFile(database + "/index.dat");
   for (const std::string& name :
-       {foreign, station_.database() + "/../foreign", station_.database() + "/link/foreign"}) {
+       {foreign, database + "/../foreign", database + "/link/foreign", database + "/index.dat",
+        database + "/out.dcm", database + "/folder.dcm"}) {
     pointFirstRecordAt(name);
     EXPECT_GOOD(browser_.deleteInstance("1", "1.1", "1.1.1"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(name))) << name;
     EXPECT_EQ(readFile(foreign), "precious") << name;
+    EXPECT_EQ(station_.index().instanceUids().size(), 3U) << name;
     store("1.1.1");
   }
 }

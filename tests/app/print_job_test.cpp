@@ -68,7 +68,7 @@ TEST_F(PrintJobTest, EachSecondaryCaptureIsAStudyOfItsOwn) {
   EXPECT_THAT(runProgram({"dciodvfy", fileName}).allOutput(), HasSubstr("SCImage"));
 }
 
-TEST_F(PrintJobTest, AFailedRegistrationKeepsTheFileAndSaysSo) {
+TEST_F(PrintJobTest, AFailedRegistrationRemovesTheFileAndSaysSo) {
   const CapturedConsole console;
   viewer_.attachLog(nullptr, /*verbose=*/true, /*debug=*/false);
   const auto writeNothing = [](const PlainString&) -> StatusCondition { return StatusNormal; };
@@ -76,7 +76,7 @@ TEST_F(PrintJobTest, AFailedRegistrationKeepsTheFileAndSaysSo) {
             DcmCondIllegalCall);
   EXPECT_THAT(console.errors(), MatchesRegex(".*unable to register thing '.*' in database.\n"));
   EXPECT_THAT(station_.log(), HasSubstr("Save it failed: could not register in index file."));
-  EXPECT_THAT(station_.list(Workstation::kDatabase), SizeIs(2));
+  EXPECT_THAT(station_.list(Workstation::kDatabase), ElementsAre("index.dat"));
 }
 
 TEST_F(PrintJobTest, QueuesOneFilmAtATime) {

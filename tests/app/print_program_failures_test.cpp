@@ -188,6 +188,20 @@ TEST(PrintProgramFailures, AFullDiskLeavesNoPartOfAFile) {
   EXPECT_TRUE(station.index().isConsistent());
 }
 
+TEST(PrintProgramFailures, AHardcopyThatTheIndexCannotTakeGoes) {
+  const Workstation station;
+  ImageBuilder(2, 2).save(station.path("small"));
+  ASSERT_EQ(runProgram(station.command({"small"}), station.path()).exitCode, 0);
+  const std::string kinds = kindsStored(station);
+  const std::string index = readFile(station.database() + "/index.dat");
+
+  // Blocks of 512 bytes: room for the hardcopy, none for one more record in the index.
+  const int blocks = static_cast<int>((index.size() + 511) / 512);
+  EXPECT_THAT(printOnFullDisk(station, blocks, {"small"}), EndsWith("exit 10\n"));
+  EXPECT_EQ(kindsStored(station), kinds);
+  EXPECT_TRUE(readFile(station.database() + "/index.dat") == index);
+}
+
 TEST(PrintProgramFailures, SpoolsNoFilmThatHasLostAnImage) {
   const Workstation station("Spooler = true");
   ImageBuilder(2, 2).save(station.path("small"));

@@ -187,6 +187,21 @@ TEST_F(Query, AnswersAlsoWhenNoKeyHasASlotAndAfterAnAbort) {
             (Texts{"PATIENT", "PATIENT", "PATIENT"}));
 }
 
+TEST_F(Query, NoAnswerComesWithoutTheLock) {
+  const DcmDataset request = identifier("STUDY", {{tag::StudyInstanceUID, ""}});
+  ASSERT_GOOD(handle.DB_startFindRequest(kFindStudyRoot, request, status));
+  ASSERT_TRUE(isLocked());
+  EXPECT_GOOD(handle.DB_instanceReviewed(0));
+  for (std::unique_ptr<DcmDataset> response; status.status() == pending;) {
+    EXPECT_GOOD(handle.DB_nextFindResponse(response, status));
+    if (response) {
+      EXPECT_TRUE(isLocked());
+    }
+  }
+  EXPECT_FALSE(isLocked());
+  EXPECT_FALSE(test::RawIndex(folder.path()).records[0].isNew);
+}
+
 TEST_F(Query, RefusesBadRequestsAndReleasesTheLock) {
   const std::pair<DcmTagId, std::string> patientId{tag::PatientID, "P0"};
   const std::pair<DcmTagId, std::string> studyUid{tag::StudyInstanceUID, "1.0"};
@@ -278,6 +293,11 @@ TEST(Matching, FollowsTheKindOfValue) {
       {time, "10", "100000", false},
       {date, "2020 01 01 -", "20200101", true},
       {date, "20200101-", "20", false},
+      // An empty value is no date or time at all, not the earliest one.
+      {date, "-20200201", "", false},
+      {date, "-20200201", "  ", false},
+      {time, "-1200", "", false},
+      {date, "20200101", "", false},
       {string, "A?C*", " ABC ", true},
       {string, "A?C*", "AC", false},
       {string, "*AB", "AAB", true},

@@ -148,6 +148,33 @@ TEST_F(Store, NeverEvictsTheFileThatItIsGiven) {
   }
 }
 
+TEST_F(Store, KnowsTheFileThatItIsGivenByAnyOfItsNames) {
+  open(1);
+  store("1.1", "2.1");
+  const fs::path name = RawIndex(folder.path()).records[0].fileName;
+  folder.makeFolder("sub");
+  fs::create_symlink(name, folder.path("link.dcm"));
+  const std::string spellings[] = {
+      folder.path("sub/../") + name.filename().string(),
+      folder.path(".") + "/" + name.filename().string(),
+      folder.path("link.dcm"),
+  };
+  int study = 2;
+  for (const std::string& spelling : spellings) {
+    const std::string instance = concat("2.", study).str();
+    DcmDataset corrected;
+    test::putAttributes(corrected, {{tag::StudyInstanceUID, concat("1.", study++).str()},
+                                    {tag::SOPInstanceUID, instance}});
+    ASSERT_GOOD(corrected.saveToFile(name.string(), XS_LittleEndianExplicit));
+    DcmQRDatabaseStatus status;
+    EXPECT_GOOD(handle->DB_storeRequest("", "", spelling, status)) << spelling;
+    EXPECT_TRUE(fs::exists(name)) << spelling;
+    const RawIndex index(folder.path());
+    EXPECT_EQ(index.instanceUids(), std::vector<std::string>{instance}) << spelling;
+    EXPECT_TRUE(index.isConsistent()) << spelling;
+  }
+}
+
 TEST_F(Store, EvictsTheOldestStudy) {
   open(2);
   store("1.1", "2.1");
@@ -181,6 +208,40 @@ TEST_F(Store, EvictsTheOldestImagesAndKeepsTheOldCopyOfAnOversizedOne) {
   EXPECT_THAT(RawIndex(folder.path()).instanceUids(), ElementsAre("2.4"));
   EXPECT_TRUE(RawIndex(folder.path()).isConsistent());
   EXPECT_EQ(folder.list().size(), 4U);
+}
+
+TEST_F(Store, DeletesNothingButImagesInItsArea) {
+  const test::TemporaryFolder outside;
+  const std::string foreign = outside.write("foreign.dcm", "precious");
+  folder.makeFolder("folder.dcm");
+  folder.makeFolder("sub");
+  fs::create_directory_symlink(outside.path(), folder.path("away"));
+  fs::create_symlink(foreign, folder.path("out.dcm"));
+  const std::string names[] = {
+      folder.path("index.dat"),        folder.path("sub/../index.dat"), foreign,
+      folder.path("away/foreign.dcm"), folder.path("folder.dcm"),       folder.path("out.dcm")};
+  open(1);
+  int round = 0;
+  for (const std::string& name : names) {
+    for (const bool evicted : {true, false}) {
+      const std::string study = concat("1.", ++round).str();
+      store(study, "2.1");
+      DcmQRIndexRecord record;
+      ASSERT_GOOD(handle->DB_readRecord(0, record));
+      record.setFileName(name);
+      int32_t number = 0;
+      ASSERT_GOOD(handle->DB_clearRecord(0));
+      ASSERT_GOOD(handle->DB_addRecord(number, record));
+      console.clear();
+
+      // Either the quota makes room for a new study, or a newer copy replaces the record's.
+      EXPECT_EQ(evicted ? store(concat("1.", ++round).str(), "2.2") : store(study, "2.1"), success);
+      EXPECT_TRUE(fs::exists(fs::symlink_status(name))) << name;
+      EXPECT_THAT(console.errors(), HasSubstr("retaining: " + name)) << name;
+      EXPECT_EQ(RawIndex(folder.path()).instanceUids().size(), 1U) << name;
+    }
+  }
+  EXPECT_EQ(test::readFile(foreign), "precious");
 }
 
 TEST_F(Store, PruningKeepsTheSums) {
@@ -237,6 +298,28 @@ TEST_F(Store, AFailedWriteIsAnError) {
   fs::remove(RawIndex(folder.path()).records[0].fileName);
   EXPECT_EQ(handle->DB_pruneInvalidRecords(), DcmQRIndexDatabaseError);
   EXPECT_EQ(RawIndex(folder.path()).studies.size(), 1U);
+}
+
+TEST_F(Store, AFullIndexChangesNothing) {
+  open(1);
+  store("1.1", "2.1");
+  const std::string index = test::readFile(folder.path("index.dat"));
+  DcmDataset next;
+  test::putAttributes(next, {{tag::StudyInstanceUID, "1.1"}, {tag::SOPInstanceUID, "2.2"}});
+  ASSERT_GOOD(next.saveToFile(folder.path("next.dcm"), XS_LittleEndianExplicit));
+  DcmDataset otherStudy;
+  test::putAttributes(otherStudy, {{tag::StudyInstanceUID, "1.2"}, {tag::SOPInstanceUID, "2.3"}});
+  ASSERT_GOOD(otherStudy.saveToFile(folder.path("other.dcm"), XS_LittleEndianExplicit));
+
+  // The image is there; only the index cannot grow by a record.
+  const test::FileSizeLimit full(index.size() + 100);
+  for (const char* file : {"next.dcm", "other.dcm"}) {
+    DcmQRDatabaseStatus status;
+    EXPECT_EQ(handle->DB_storeRequest("", "", folder.path(file), status), DcmQRIndexDatabaseError);
+    EXPECT_EQ(status.status(), outOfResources);
+    EXPECT_TRUE(test::readFile(folder.path("index.dat")) == index) << file;
+  }
+  EXPECT_EQ(folder.list().size(), 4U);
 }
 
 TEST_F(Store, AnIndexThatCannotBeReadIsNotTakenForAnEmptyOne) {
