@@ -48,6 +48,8 @@ StatusCondition GraphicObjectItem::writeToItem(DcmItem& item) const {
   RETURN_IF_BAD(attributes().write(*this, item));
   RETURN_IF_BAD(putUnsignedShortElement(item, tag::GraphicDimensions, kDimensions));
   if (graphicObjectType() == GraphicObjectType::point) return StatusNormal;
+  // Required, with a value, for every closed graphic: one whose fill was never set is an outline.
+  if (graphicFilled_.isEmpty()) return putStringElement(item, tag::GraphicFilled, yesOrNo(false));
   return insertCopy(item, graphicFilled_);
 }
 

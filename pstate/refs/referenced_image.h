@@ -14,6 +14,11 @@ class ReferencedSeriesList;
 /// The scope of a reference. Frames count from 1.
 enum class ImageApplicability : int32_t { thisFrame = 0, thisImage = 1, allImages = 2 };
 
+/// The most frames that a ReferencedFrameNumber can list: the frames 1 to 12773 take 65531 bytes,
+/// one more would not fit the 16-bit length of explicit VR. An image of more frames is referenced
+/// as a whole, and none of its frames can be given a setting of its own.
+inline constexpr uint32_t kMaxListedFrames = 12773;
+
 /// The frames 1 to `count` as the text of a ReferencedFrameNumber.
 PlainString listOfAllFrames(uint32_t count);
 

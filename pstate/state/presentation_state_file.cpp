@@ -55,6 +55,13 @@ StatusCondition PresentationStateObject::readModules(const DcmItem& dataset) {
   RETURN_IF_BAD(identity_.readFromItem(dataset));
   RETURN_IF_BAD(shutters_.readFromItem(dataset));
   RETURN_IF_BAD(readAttributes(dataset, imageRotation_, imageHorizontalFlip_));
+  const uint16_t degrees = u16OrZero(imageRotation_);
+  if (hasValues(imageRotation_, 1) && degrees != 0 && rotationCode() == RotationCode::none) {
+    // Only right angles are defined; any other is shown as none, and so must be written.
+    log().print("Warning: imageRotation ", degrees, " is none of 0, 90, 180 and 270", kInState,
+                "; set to 0");
+    RETURN_IF_BAD(assignOnlyValue(imageRotation_, 0));
+  }
 
   StatusCondition result = modality_.readFromItem(dataset, ItemCount::exactlyOne);
   if (result == DcmCondTagNotFound) {
@@ -71,7 +78,10 @@ StatusCondition PresentationStateObject::readLists(const DcmItem& dataset) {
   RETURN_IF_BAD(graphicAnnotationList_.readFromItem(dataset));
   RETURN_IF_BAD(displayedAreaSelectionList_.readFromItem(dataset));
   RETURN_IF_BAD(softcopyVoiList_.readFromItem(dataset));
-  return presentationLut_.readFromItem(dataset, /*withSOPInstance=*/false);
+  RETURN_IF_BAD(presentationLut_.readFromItem(dataset, /*withSOPInstance=*/false));
+  if (presentationLut_.type() != PresentationLutType::linOD) return StatusNormal;
+  log().print("Warning: LIN OD found", kInState, "; set to IDENTITY");
+  return presentationLut_.assignType(PresentationLutType::identity);
 }
 
 StatusCondition PresentationStateObject::checkModules() {
@@ -130,7 +140,13 @@ StatusCondition PresentationStateObject::writeLists(DcmItem& dataset) {
   RETURN_IF_BAD(displayedAreaSelectionList_.writeToItem(dataset));
   RETURN_IF_BAD(softcopyVoiList_.writeToItem(dataset));
   RETURN_IF_BAD(graphicLayerList_.writeToItem(dataset));
-  return presentationLut_.writeToItem(dataset, /*withSOPInstance=*/false);
+  if (presentationLut_.type() != PresentationLutType::linOD) {
+    return presentationLut_.writeToItem(dataset, /*withSOPInstance=*/false);
+  }
+  // LIN OD serves printing; a softcopy state defines only IDENTITY and INVERSE.
+  PresentationLut softcopy = presentationLut_;
+  RETURN_IF_BAD(softcopy.assignType(PresentationLutType::identity));
+  return softcopy.writeToItem(dataset, /*withSOPInstance=*/false);
 }
 
 }  // namespace zolpren

@@ -1,12 +1,11 @@
 // The images of a presentation state: referencing them, and deriving a state from one.
 
+#include <utility>
+
 #include "pstate/state/presentation_state.h"
 
 namespace zolpren {
 namespace {
-
-/// The list of more frames than this does not fit the 16-bit length field of explicit VR.
-constexpr int32_t kMaxListedFrames = 12773;
 
 /// The first value of one of the image's UIDs; empty when it has none.
 PlainString uidOf(const DcmItem& image, DcmTagId id) {
@@ -25,7 +24,7 @@ PlainString pairOf(const DcmItem& image, DcmTagId id) {
 PlainString frameListOf(const DcmItem& image) {
   DcmIntegerStringElement element(tag::NumberOfFrames);
   const int32_t frames = readAttribute(image, element).good() ? s32OrZero(element) : 0;
-  if (frames <= 1 || frames > kMaxListedFrames) return {};
+  if (frames <= 1 || std::cmp_greater(frames, kMaxListedFrames)) return {};
   return listOfAllFrames(static_cast<uint32_t>(frames));
 }
 

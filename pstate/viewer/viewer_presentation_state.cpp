@@ -10,10 +10,6 @@
 namespace zolpren {
 namespace {
 
-/// Giving one frame a setting of its own lists all the others, whether or not the file has their
-/// pixels.
-constexpr uint32_t kMaxFramesToSplit = 1'000'000;
-
 /// Takes the first value, which is the one that references name. An absent attribute is no error.
 StatusCondition readUid(const DcmItem& image, DcmTagId id, PlainString& value) {
   const DcmElement* element = image.find(id);
@@ -184,7 +180,9 @@ uint32_t ViewerPresentationState::frameCount() const {
 
 bool ViewerPresentationState::canEditScope(ImageApplicability applicability) const {
   if (!hasImage()) return false;
-  return applicability != ImageApplicability::thisFrame || frameCount() <= kMaxFramesToSplit;
+  // Giving one frame a setting of its own lists all the others, whether or not the file has their
+  // pixels.
+  return applicability != ImageApplicability::thisFrame || frameCount() <= kMaxListedFrames;
 }
 
 StatusCondition ViewerPresentationState::numberOfFrames(uint32_t& count) const {

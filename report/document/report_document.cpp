@@ -295,6 +295,11 @@ void ReportDocument::interpretAttributes(ReportDocumentType type) {
 StatusCondition ReportDocument::writeDataset(DcmItem& dataset, DcmNodeStack* markedItems) {
   if (!checkValidity()) return ReportCondInvalidDocument;
   refreshAttributes();
+  if (isKeyObject() && currentEvidence_.isEmpty()) {
+    // The object needs the sequence, with an item, but only the caller knows what goes in it.
+    printWarningMessage(log_,
+                        "Current Requested Procedure Evidence is empty in a Key Object Selection");
+  }
   for (const Attribute& attribute : kAttributes) {
     if (!attribute.belongsTo(documentType())) {
       dataset.remove(attribute.id);

@@ -1,4 +1,5 @@
 #include <ostream>
+#include <sstream>
 
 #include "data/dict/tags.h"
 #include "report/document/report_document.h"
@@ -10,6 +11,12 @@
 namespace zolpren {
 
 using namespace ReportTypes;
+
+namespace {
+
+constexpr unsigned char kLastAscii = 0x7F;
+
+}  // namespace
 
 class ReportDocument::XmlExport {
  public:
@@ -187,7 +194,24 @@ class ReportDocument::XmlExport {
 StatusCondition ReportDocument::exportXml(std::ostream& stream, uint32_t flags) {
   if (!checkValidity()) return ReportCondInvalidDocument;
   refreshAttributes();
-  StatusCondition result = XmlExport(*this, stream, flags).write();
+  // Without an encoding that XML can name, the document says UTF-8, or nothing, which means the
+  // same; a byte above 127 of the report's texts is then no character that anyone could know.
+  const std::string_view encoding = xmlEncodingOfCharacterSet(characterSet_);
+  if (characterSet_ != ReportCharacterSet::ascii && encoding != kUnmappableCharacterSet &&
+      !encoding.empty()) {
+    StatusCondition result = XmlExport(*this, stream, flags).write();
+    stream.flush();
+    return result;
+  }
+  std::ostringstream xml;
+  StatusCondition result = XmlExport(*this, xml, flags).write();
+  for (const char byte : std::move(xml).str()) {
+    if (static_cast<unsigned char>(byte) > kLastAscii) {
+      stream << "&#65533;";
+    } else {
+      stream.put(byte);
+    }
+  }
   stream.flush();
   return result;
 }

@@ -8,4 +8,8 @@ namespace zolpren::ReportTypes {
 /// closely as sixteen characters allow.
 PlainString decimalString(double value);
 
+/// Whether `text` is one value of VR DS (PS3.5 6.2): at most 16 bytes, a fixed or floating point
+/// decimal with an optional sign, and blanks only before and after it.
+bool isDecimalString(std::string_view text);
+
 }  // namespace zolpren::ReportTypes

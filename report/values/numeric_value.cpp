@@ -7,6 +7,7 @@
 #include "report/markup/xml_writer.h"
 #include "report/types/attributes.h"
 #include "report/types/text.h"
+#include "report/values/decimal_string.h"
 
 namespace zolpren {
 
@@ -22,6 +23,10 @@ void ReportNumericValue::reset() { *this = ReportNumericValue(); }
 bool ReportNumericValue::checkValidity() const {
   return isBlank() ||
          (isAcceptedNumber(number_) && isAcceptedUnit(unit_) && isAcceptedQualifier(qualifier_));
+}
+
+bool ReportNumericValue::isAcceptedNumber(std::string_view number) const {
+  return isDecimalString(number);
 }
 
 bool ReportNumericValue::isAcceptedQualifier(const ReportCodedEntry& qualifier) const {

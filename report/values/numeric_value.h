@@ -52,7 +52,8 @@ class ReportNumericValue {
   virtual StatusCondition readMeasurementItem(const DcmItem& item, ConsoleStreams* log);
   virtual StatusCondition writeMeasurementItem(DcmItem& item, ConsoleStreams* log) const;
 
-  virtual bool isAcceptedNumber(std::string_view number) const { return !number.empty(); }
+  /// A value of VR DS, which the Numeric Value is written as.
+  virtual bool isAcceptedNumber(std::string_view number) const;
   virtual bool isAcceptedUnit(const ReportCodedEntry& unit) const { return unit.checkValidity(); }
   virtual bool isAcceptedQualifier(const ReportCodedEntry& qualifier) const;
 

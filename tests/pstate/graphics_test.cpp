@@ -131,7 +131,8 @@ TEST(AnnotationObjects, WriteOnlyWhatApplies) {
   ASSERT_GOOD(graphic.writeToItem(line));
   ASSERT_GOOD(graphic.assignGraphicObjectType(GraphicObjectType::point));
   ASSERT_GOOD(graphic.writeToItem(point));
-  EXPECT_EQ(valuesOf(line, tag::GraphicFilled), "");
+  // Type 1C for any graphic that may be closed, so an unset fill is written as an outline.
+  EXPECT_EQ(valuesOf(line, tag::GraphicFilled), "N");
   EXPECT_EQ(valuesOf(point, tag::GraphicFilled), "(absent)");
 
   TextObjectItem text;

@@ -207,17 +207,24 @@ TEST(StateEditing, LayersCarryTheirContentAndGoWithIt) {
   EXPECT_EQ(object.graphicLayerName(0), "CURVE");
 }
 
-/// Two images of three frames, with something of every kind.
+/// Two images of three frames, with something of every kind: all shutters but the bitmap, every
+/// graphic type, a text, an overlay, windows and a table, a rotation.
 void buildFullState(OpenState& object) {
-  const Fields extras = with(overlay(0x6000), {{tag::NumberOfFrames, "3"},
-                                               {tag::SpecificCharacterSet, "ISO_IR 192"},
-                                               {tag::PatientsName, "Müller^Jörg"},
-                                               {tag::PixelSpacing, R"(0.5\0.25)"},
-                                               {tag::RescaleIntercept, "-1024"},
-                                               {tag::RescaleSlope, "1"},
-                                               {tag::ShutterShape, "CIRCULAR"},
-                                               {tag::CenterOfCircularShutter, R"(2\4)"},
-                                               {tag::RadiusOfCircularShutter, "2"}});
+  const Fields extras =
+      with(overlay(0x6000), {{tag::NumberOfFrames, "3"},
+                             {tag::SpecificCharacterSet, "ISO_IR 192"},
+                             {tag::PatientsName, "Müller^Jörg"},
+                             {tag::PixelSpacing, R"(0.5\0.25)"},
+                             {tag::RescaleIntercept, "-1024"},
+                             {tag::RescaleSlope, "1"},
+                             {tag::ShutterShape, R"(RECTANGULAR\CIRCULAR\POLYGONAL)"},
+                             {tag::ShutterLeftVerticalEdge, "1"},
+                             {tag::ShutterRightVerticalEdge, "8"},
+                             {tag::ShutterUpperHorizontalEdge, "1"},
+                             {tag::ShutterLowerHorizontalEdge, "4"},
+                             {tag::CenterOfCircularShutter, R"(2\4)"},
+                             {tag::RadiusOfCircularShutter, "2"},
+                             {tag::VerticesOfThePolygonalShutter, R"(1\1\4\8\1\8)"}});
   const DcmDataset first = datasetOf(with(with(image(), window()), extras));
   ASSERT_GOOD(object.deriveFromImage(first));
   ASSERT_GOOD(object.referenceImage(datasetOf(with(image(kImageB), extras))));
@@ -246,6 +253,19 @@ void buildFullState(OpenState& object) {
   ASSERT_GOOD(circle->assignData(2, std::array{4.F, 2.F, 5.F, 2.F}, AnnotationUnits::pixels));
   ASSERT_GOOD(circle->assignGraphicObjectType(GraphicObjectType::circle));
   ASSERT_GOOD(circle->assignFilled(true));
+
+  // One graphic of each other type; only the circle sets its fill.
+  const std::pair<GraphicObjectType, std::vector<float>> others[] = {
+      {GraphicObjectType::point, {1, 1}},
+      {GraphicObjectType::polyline, {1, 1, 8, 4}},
+      {GraphicObjectType::interpolated, {1, 1, 8, 1, 4, 4, 1, 1}},
+      {GraphicObjectType::ellipse, {1, 2, 7, 2, 4, 1, 4, 3}},
+  };
+  for (const auto& [type, points] : others) {
+    GraphicObjectItem* graphic = annotations.addGraphicObject("NOTES", {}, {}, 1, allImages);
+    ASSERT_GOOD(graphic->assignData(points.size() / 2, points, AnnotationUnits::pixels));
+    ASSERT_GOOD(graphic->assignGraphicObjectType(type));
+  }
 }
 
 TEST(FullState, SurvivesSavingAndLoading) {
@@ -293,12 +313,16 @@ TEST(FullState, SatisfiesTheVerifier) {
 
   const std::string report = test::runProgram({"dciodvfy", folder.path("state")}).allOutput();
   EXPECT_THAT(report, testing::HasSubstr("GrayscaleSoftcopyPresentationState"));
+  // Laterality is required of a paired body part, and neither the images nor so the state name the
+  // part; the verifier cannot tell, and asks for it.
+  const std::vector<std::string> expected = {
+      "Error - Missing attribute Type 2C Conditional Element=<Laterality> Module=<GeneralSeries>"};
+  std::vector<std::string> errors;
   std::istringstream lines(report);
   for (std::string line; std::getline(lines, line);) {
-    // Whether Laterality is needed depends on the body part, which a state does not know.
-    if (line.find("<Laterality>") != std::string::npos) continue;
-    EXPECT_THAT(line, testing::Not(testing::HasSubstr("Error")));
+    if (line.starts_with("Error")) errors.push_back(line);
   }
+  EXPECT_EQ(errors, expected) << report;
 }
 
 }  // namespace

@@ -297,6 +297,39 @@ TEST(StateReading, TakesTheBytesOfAnyVRAndForgetsThatVRAfterwards) {
   EXPECT_EQ(written.find(tag::ContentLabel)->tag().evr(), EVR_CS);
 }
 
+TEST(StateReading, ValuesThatNoStateMayHoldAreReadWithAWarningAndNotWrittenBack) {
+  struct Case {
+    Fields changes;
+    std::string warning;
+    Fields written;
+  };
+  const Case cases[] = {
+      {{{tag::ImageRotation, "45"}, {tag::ImageHorizontalFlip, "N"}},
+       "Warning: imageRotation 45 is none of 0, 90, 180 and 270 in presentation state; set to 0",
+       {absent(tag::ImageRotation), absent(tag::ImageHorizontalFlip)}},
+      {{{tag::ImageRotation, "45"}, {tag::ImageHorizontalFlip, "Y"}},
+       "Warning: imageRotation 45 is none of 0, 90, 180 and 270 in presentation state; set to 0",
+       {{tag::ImageRotation, "0"}, {tag::ImageHorizontalFlip, "Y"}}},
+      {{{tag::PresentationLUTShape, "LIN OD"}},
+       "Warning: LIN OD found in presentation state; set to IDENTITY",
+       {{tag::PresentationLUTShape, "IDENTITY"}}},
+  };
+  for (const Case& item : cases) {
+    test::CapturedConsole console;
+    PresentationStateObject object;
+    object.attachLog(nullptr, true, false);
+    ASSERT_GOOD(object.readFromItem(datasetOf(changedState(item.changes))));
+    EXPECT_EQ(console.errors(), item.warning + '\n');
+
+    DcmDataset written;
+    ASSERT_GOOD(object.writeToItem(written, false));
+    for (const Field& field : item.written) {
+      const bool absent = field.kind == Field::Kind::absent;
+      EXPECT_EQ(valuesOf(written, field.tag), absent ? "(absent)" : field.text) << item.warning;
+    }
+  }
+}
+
 TEST(StateReading, AFailureLeavesNoShutterOfTheEarlierState) {
   PresentationStateObject object;
   ASSERT_GOOD(object.readFromItem(

@@ -194,7 +194,13 @@ TEST(Constraints, OnlyTheRootIsHeldToTheTemplateOfItsDocumentType) {
     ASSERT_GOOD(child.assignCodeValue(testCode("English")));
     ASSERT_GOOD(child.assignTemplateIdentification("1204", "DCMR"));
     ASSERT_GOOD(report.readDataset(datasetOf(report)));
-    EXPECT_EQ(report.takeLog(), warning.empty() ? always : always + prefix + warning + '\n');
+    // This object is also written without the evidence that it needs.
+    const std::string written =
+        document == keyObjectSelection
+            ? prefix + "Current Requested Procedure Evidence is empty in a Key Object Selection\n"
+            : "";
+    EXPECT_EQ(report.takeLog(),
+              written + (warning.empty() ? always : always + prefix + warning + '\n'));
   }
 }
 

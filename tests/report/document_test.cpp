@@ -1,3 +1,6 @@
+#include "data/file/file_format.h"
+#include "tests/fixtures/run_program.h"
+#include "tests/fixtures/temporary_folder.h"
 #include "tests/fixtures/tree_transfer.h"
 #include "tests/report/report_fixtures.h"
 
@@ -98,6 +101,19 @@ TEST(Document, WrittenIntoItsSourceLeavesNothingThatItHasTakenBack) {
   report.addRoot();
   ASSERT_GOOD(report.writeDataset(source));
   EXPECT_FALSE(source.containsTag(tag::CompletionFlag));
+}
+
+TEST(Document, AKeyObjectSelectionWithoutEvidenceIsWrittenWithAWarning) {
+  LoggedReport report(ReportDocumentType::keyObjectSelection);
+  report.addRoot();
+  report.takeLog();
+  const TemporaryFolder folder;
+  ASSERT_GOOD(
+      DcmFileFormat(datasetOf(report)).saveToFile(folder.path("kos"), XS_LittleEndianExplicit));
+  EXPECT_THAT(report.takeLog(), HasSubstr("Current Requested Procedure Evidence is empty"));
+  // What the warning foretells.
+  EXPECT_THAT(runProgram({"dciodvfy", folder.path("kos")}).allOutput(),
+              HasSubstr("Element=<CurrentRequestedProcedureEvidenceSequence>"));
 }
 
 TEST(Document, GetsNewUIDsFromTheLevelThatStartsAnew) {

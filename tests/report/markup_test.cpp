@@ -111,6 +111,28 @@ TEST_F(Markup, XmlFlagsChooseAmongTheVariants) {
   }
 }
 
+TEST_F(Markup, XmlCarriesOnlyTheCharactersOfItsDeclaredSet) {
+  const TemporaryFolder folder;
+  report_.addText("1", Relation::hasObsContext,
+                  "Gr\xF6\xDF"
+                  "e");
+  // Without a set that XML can name, the bytes above 127 stand for unknown characters.
+  const std::pair<const char*, const char*> cases[] = {{"", "Gr&#65533;&#65533;e"},
+                                                       {"ISO_IR 6", "Gr&#65533;&#65533;e"},
+                                                       {"ISO_IR 13", "Gr&#65533;&#65533;e"},
+                                                       {"ISO_IR 100",
+                                                        "Gr\xF6\xDF"
+                                                        "e"}};
+  for (const auto& [characterSet, expected] : cases) {
+    ASSERT_GOOD(report_.assignSpecificCharacterSet(characterSet));
+    const std::string xml = xmlOf(report_);
+    EXPECT_THAT(xml, HasSubstr(expected)) << characterSet;
+    const ProgramResult check = runProgram({"xmllint", "--noout", folder.write("report.xml", xml)});
+    EXPECT_EQ(check.errors, "") << characterSet;
+  }
+  report_.takeLog();
+}
+
 TEST_F(Markup, HtmlFlagsChooseWhatIsShown) {
   using namespace report_html;
   report_.addText("1", Relation::hasObsContext, std::string(39, 'a') + "\xE4");

@@ -130,6 +130,22 @@ TEST(ObjectReferences, RefuseWhatTheyCannotStandForAndThenStayAsTheyWere) {
   EXPECT_FALSE(image.isFrameReferenced(5));
 }
 
+TEST(NumericValues, TakeOnlyWhatADecimalStringCanHold) {
+  const ReportCodedEntry unit("mm", "UCUM", "millimetre");
+  // At most 16 bytes, fixed or floating point, with blanks only around the number.
+  for (const char* number : {"12.5", " -1.5E+3 ", "+.5", "7.", "1e9", "0000000000000001"}) {
+    ReportNumericValue value;
+    EXPECT_GOOD(value.assignValue(number, unit)) << number;
+    EXPECT_TRUE(value.checkValidity()) << number;
+  }
+  for (const char* number : {"12345678901234567", " 123456789012345 ", "1,5", "abc", "1.5.2", ".",
+                             "E5", "1e", "1 5", "NaN", "0x10", "--1", ""}) {
+    ReportNumericValue value("3", unit);
+    EXPECT_EQ(value.assignNumericValue(number), StatusIllegalParameter) << number;
+    EXPECT_EQ(value.numericValue(), "3") << number;
+  }
+}
+
 TEST(Codes, AHalfFilledCodeIsNotWritten) {
   DcmItem item;
   ASSERT_GOOD(obtainItem(item, tag::ConceptCodeSequence).setElementString(tag::CodeValue, "V"));

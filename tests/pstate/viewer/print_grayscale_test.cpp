@@ -245,6 +245,29 @@ TEST(PrintGrayscale, FramesThatAreOnlyDeclaredAreNotListedOneByOne) {
             DcmCondIllegalCall);
 }
 
+TEST(PrintGrayscale, AFrameGetsItsOwnVoiOnlyWhileTheOthersFitOneList) {
+  // Frames 1 to 12773 as one list take 65531 bytes; the length of an attribute is 16 bits.
+  for (const uint32_t frames : {12773U, 12774U}) {
+    ImageBuilder image(1, 1);
+    image.set(tag::NumberOfFrames, std::to_string(frames));
+    ViewerPresentationState state;
+    ASSERT_GOOD(open(state, image));
+    ASSERT_GOOD(state.setVoiWindow(10, 2, {}, thisImage));
+    ASSERT_GOOD(state.selectFrame(2));
+    if (frames > 12773) {
+      EXPECT_EQ(state.setVoiWindow(20, 2, {}, thisFrame), DcmCondIllegalCall);
+      continue;
+    }
+    ASSERT_GOOD(state.setVoiWindow(20, 2, {}, thisFrame));
+    DcmDataset written;
+    ASSERT_GOOD(state.writeToItem(written, false));
+    const auto voi = itemsOf(written, tag::SoftcopyVOILUTSequence);
+    ASSERT_EQ(voi.size(), 2U);
+    const DcmItem narrowed = itemsOf(voi.at(0), tag::ReferencedImageSequence).at(0);
+    EXPECT_EQ(valuesOf(narrowed, tag::ReferencedFrameNumber).size(), 65531U - 2);
+  }
+}
+
 TEST(PrintGrayscale, TheWindowAppliesHoweverOddTheInstanceUidIs) {
   for (const char* instanceUID : {R"(1.2\3.4)", " 1.2 ", ""}) {
     ImageBuilder image(2, 1);
