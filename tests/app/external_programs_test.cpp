@@ -284,7 +284,7 @@ TEST_F(ServerShutdown, GoesOnToTheNextPrinterAfterOneWithoutAnAddress) {
 TEST_F(ServerShutdown, GoesOverTlsOnlyWithAllItsSettings) {
   const TestAuthority authority;
   const Credentials own = authority.issue("viewer", {.password = "secret"});
-  const Credentials peer = authority.issue("server");
+  const Credentials peer = authority.issue("server", {.subjectAltName = "IP:127.0.0.1"});
   authority.folder().write("sitekey.pem", readFile(own.key));
   authority.folder().write("sitecert.pem", readFile(own.certificate));
 
