@@ -85,12 +85,18 @@ StatusCondition ExternalPrograms::launchQueryRetrieveServer() const {
 }
 
 StatusCondition ExternalPrograms::writeQueryRetrieveConfig(const PlainString& fileName) const {
-  const auto text = composeQueryRetrieveConfig(configuration_);
-  if (FileReplacement target(fileName); text && target.file().isOpen()) {
-    log_.logProgress("Creating configuration file for query/retrieve server.");
-    if (target.file().write(bytesOf(*text)) && target.commit()) return StatusNormal;
+  constexpr std::string_view kFailure =
+      "Could not create configuration file for query/retrieve server.";
+  PlainString text;
+  if (StatusCondition composed = composeQueryRetrieveConfig(configuration_, text); composed.bad()) {
+    log_.logError(kFailure, ' ', composed.text());
+    return composed;
   }
-  log_.logError("Could not create configuration file for query/retrieve server.");
+  if (FileReplacement target(fileName); target.file().isOpen()) {
+    log_.logProgress("Creating configuration file for query/retrieve server.");
+    if (target.file().write(bytesOf(text)) && target.commit()) return StatusNormal;
+  }
+  log_.logError(kFailure);
   return DcmCondIllegalCall;
 }
 

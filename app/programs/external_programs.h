@@ -32,7 +32,8 @@ class ExternalPrograms {
   /// The server reads the file of its program's name with ".cfg" appended, which is written first
   /// unless the configuration says otherwise. The server starts even if that fails.
   StatusCondition launchQueryRetrieveServer() const;
-  /// A failure leaves an existing file as it was.
+  /// A value that the file cannot say gives a condition that names it. A failure leaves an existing
+  /// file as it was.
   StatusCondition writeQueryRetrieveConfig(const PlainString& fileName) const;
 
   /// One process for each local printer.

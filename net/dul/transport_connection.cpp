@@ -93,6 +93,7 @@ StatusCondition openTCPConnection(const DulNetwork& network, const DulServicePar
   RETURN_IF_BAD(
       attachConnection(network, std::move(socket), parameters.useSecureLayer, association));
   RETURN_IF_BAD(configureConnectedSocket(association.connection->socket()));
+  association.connection->setPeerHost(host);
   return shakeHands(association, &DcmSocketConnection::connectHandshake);
 }
 

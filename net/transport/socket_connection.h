@@ -69,6 +69,12 @@ class DcmSocketConnection {
 
   int32_t socket() const { return socket_; }
 
+  /// The host that a requestor called, by the name or address that its association gave; empty on
+  /// the accepting side. A secure connection that verifies its peer wants the certificate to name
+  /// it.
+  void setPeerHost(std::string_view host) { peerHost_ = host; }
+  const PlainString& peerHost() const { return peerHost_; }
+
   /// Bounds the reads and handshakes that follow; without a deadline they wait as long as it takes.
   void setReadDeadline(std::optional<Deadline> deadline);
 
@@ -95,6 +101,7 @@ class DcmSocketConnection {
 
  private:
   int32_t socket_;
+  PlainString peerHost_;
   std::optional<Deadline> readDeadline_;
   bool missedReadDeadline_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +10,10 @@
 #include <utility>
 
 #include "net/transport/socket.h"
+#include "security/tls/certificate_names.h"
 #include "security/tls/secure_transport_layer.h"
 #include "security/tls/socket_channel.h"
+#include "support/text/format.h"
 #include "support/text/numbers.h"
 
 namespace zolpren {
@@ -44,7 +47,30 @@ DcmSecureSocketConnection::DcmSecureSocketConnection(int32_t socket, TlsPtr<SSL>
 
 TransportStatus DcmSecureSocketConnection::acceptHandshake() { return shakeHands(SSL_accept); }
 
-TransportStatus DcmSecureSocketConnection::connectHandshake() { return shakeHands(SSL_connect); }
+TransportStatus DcmSecureSocketConnection::connectHandshake() {
+  if (!session_) return TransportStatus::noSecureConnection;
+  forgetErrors();
+  if (!expectPeerHost()) {
+    lastError_ = ERR_get_error();
+    return TransportStatus::tlsError;
+  }
+  return shakeHands(SSL_connect);
+}
+
+bool DcmSecureSocketConnection::expectPeerHost() {
+  SSL* session = session_.get();
+  const char* host = peerHost().c_str();
+  if (peerHost().empty() || (SSL_get_verify_mode(session) & SSL_VERIFY_PEER) == 0) return true;
+  if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session), host) > 0) return true;
+  ERR_clear_error();
+  SSL_set_hostflags(session, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+  return SSL_set1_host(session, host) > 0 && SSL_set_tlsext_host_name(session, host) > 0;
+}
+
+bool DcmSecureSocketConnection::missedPeerHost() const {
+  const long verdict = session_ ? SSL_get_verify_result(session_.get()) : X509_V_OK;
+  return verdict == X509_V_ERR_HOSTNAME_MISMATCH || verdict == X509_V_ERR_IP_ADDRESS_MISMATCH;
+}
 
 TransportStatus DcmSecureSocketConnection::shakeHands(int (*handshake)(SSL*)) {
   if (!session_) return TransportStatus::noSecureConnection;
@@ -125,7 +151,13 @@ void DcmSecureSocketConnection::printParameters(std::ostream& out) const {
 PlainString DcmSecureSocketConnection::statusText(TransportStatus code) const {
   if (code != TransportStatus::tlsError) return DcmSocketConnection::statusText(code);
   const char* reason = lastError_ != 0 ? ERR_reason_error_string(lastError_) : nullptr;
-  return reason ? reason : "unspecified TLS error";
+  PlainString text = reason ? reason : "unspecified TLS error";
+  if (!missedPeerHost()) return text;
+  // The library keeps the chain that it refused, though not as the peer's certificate.
+  STACK_OF(X509)* chain = SSL_get_peer_cert_chain(session_.get());
+  X509* offered = sk_X509_num(chain) > 0 ? sk_X509_value(chain, 0) : nullptr;
+  return concat(text, ": the certificate names ", namesInCertificate(offered), ", not ",
+                peerHost());
 }
 
 TransportStatus DcmSecureSocketConnection::statusOf(int result) {

@@ -17,6 +17,11 @@ class DcmSecureSocketConnection : public DcmSocketConnection {
   DcmSecureSocketConnection(int32_t socket, TlsPtr<SSL> session);
 
   TransportStatus acceptHandshake() override;
+
+  /// When the session verifies its peer and `peerHost` is set, the certificate must name that host
+  /// as RFC 6125 describes: an IP address by an IP address entry; any other host by a DNS name, in
+  /// which a wildcard stands for a whole left-most label only, or, in a certificate without DNS
+  /// names, by the subject's common name. Only a DNS name goes out as the server name indication.
   TransportStatus connectHandshake() override;
 
   /// Takes a cipher list in the library's syntax. Success only means that the request goes out
@@ -33,7 +38,8 @@ class DcmSecureSocketConnection : public DcmSocketConnection {
   bool isPlainConnection() const override { return false; }
   void printParameters(std::ostream& out) const override;
 
-  /// For `tlsError`, the library's reason for the last failed handshake or renegotiation.
+  /// For `tlsError`, the library's reason for the last failed handshake or renegotiation; after a
+  /// certificate that names another host, also the names that it has and the host expected.
   PlainString statusText(TransportStatus code) const override;
 
  private:
@@ -48,6 +54,12 @@ class DcmSecureSocketConnection : public DcmSocketConnection {
   bool wasInterrupted(int result) const;
 
   X509* peerCertificate() const;
+
+  /// False when the library refused the host.
+  bool expectPeerHost();
+
+  /// True when the last verification failed because the certificate names another host.
+  bool missedPeerHost() const;
 
   TlsPtr<SSL> session_;
   unsigned long lastError_ = 0;

@@ -18,8 +18,9 @@ namespace zolpren {
 /// The side that a layer takes in its handshakes. Any other value means both.
 enum class TlsRole : int32_t { both = 0, acceptor = 1, requestor = 2 };
 
-/// What is asked of the peer's certificate. Any other value means `ignore`. Host names are never
-/// compared: whoever holds a trusted certificate is accepted.
+/// What is asked of the peer's certificate. Any other value means `ignore`. A requestor that
+/// verifies also wants the certificate to name the host that it called; an acceptor asks of its
+/// clients only that they be trusted.
 enum class TlsPeerVerification : int32_t {
   require = 0,  ///< It must be sent, and be trusted.
   verify = 1,   ///< If it is sent, it must be trusted.

@@ -186,6 +186,50 @@ AETable BEGIN
   EXPECT_EQ(readFile(file), text);
 }
 
+TEST_F(OutsidePrograms, QueryRetrieveSettingsReadBackAsWrittenOrAreRefused) {
+  struct Case {
+    std::string ownTitle;
+    std::string peerTitle;
+    std::string peerHost;
+    /// Empty when the file can say all three.
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"MURVEL", "MY PACS", "archive.zarvo.example", ""},
+      {"#MURVEL", "PACS=1", "archive.zarvo.example", ""},
+      {"MURVEL", "A,B)", "archive.zarvo.example", "A,B)"},
+      {"MURVEL", "PACS", "arch(ive", "arch(ive"},
+      {"MURVEL", "\"PACS\"", "archive.zarvo.example", "\"PACS\""},
+      {"MURVEL", "PACS'", "archive.zarvo.example", "PACS'"},
+      {"AETable", "PACS", "archive.zarvo.example", "AETable"},
+  };
+  const std::string file = folder.path("server.cfg");
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.ownTitle + " " + given.peerTitle + " " + given.peerHost);
+    std::filesystem::remove(file);
+    configure("[QUERY_RETRIEVE]\nAETitle = " + given.ownTitle,
+              "[[COMMUNICATION]]\n[ARCHIVE]\nType = storage\nAETitle = " + given.peerTitle +
+                  "\nHostname = " + given.peerHost + "\nPort = 104\n");
+    const StatusCondition written = viewer->writeQueryRetrieveConfig(file);
+    if (!given.refused.empty()) {
+      EXPECT_EQ(written, DcmCondIllegalCall);
+      EXPECT_THAT(written.text(), HasSubstr(given.refused));
+      EXPECT_FALSE(std::filesystem::exists(file));
+      continue;
+    }
+    ASSERT_GOOD(written);
+    DcmQRConfigFile settings;
+    ASSERT_TRUE(settings.readConfigFile(file));
+    EXPECT_THAT(settings.storageAreaOf(given.ownTitle), testing::StrEq(database));
+    EXPECT_THAT(settings.aeTitlesForSymbolicName("ARCHIVE"), ElementsAre(given.peerTitle));
+    PlainString host;
+    int32_t port = 0;
+    EXPECT_EQ(settings.peerForAETitle(given.peerTitle, host, port), DcmQRPeerSource::hostTable);
+    EXPECT_EQ(host, given.peerHost);
+    EXPECT_EQ(port, 104);
+  }
+}
+
 class ServerShutdown : public ConfiguredViewerTest {
  protected:
   /// Accepts one request, notes it and expects the abort.
@@ -240,7 +284,7 @@ TEST_F(ServerShutdown, GoesOnToTheNextPrinterAfterOneWithoutAnAddress) {
 TEST_F(ServerShutdown, GoesOverTlsOnlyWithAllItsSettings) {
   const TestAuthority authority;
   const Credentials own = authority.issue("viewer", {.password = "secret"});
-  const Credentials peer = authority.issue("server");
+  const Credentials peer = authority.issue("server", {.subjectAltName = "IP:127.0.0.1"});
   authority.folder().write("sitekey.pem", readFile(own.key));
   authority.folder().write("sitecert.pem", readFile(own.certificate));
 

@@ -1,5 +1,6 @@
 // The settings of a layer, and whole associations through it.
 
+#include <future>
 #include <numeric>
 
 #include "data/dict/tags.h"
@@ -126,6 +127,62 @@ TEST_F(TlsAssociation, CarriesAStore) {
 
   ASSERT_NE(received, nullptr);
   EXPECT_TRUE(bytesWrittenBy(*received) == bytesWrittenBy(image));
+}
+
+TEST_F(TlsAssociation, TheRequestorWantsTheCertificateToNameTheHostThatItCalled) {
+  using enum TlsPeerVerification;
+  const Credentials named = authority.issue("named", {.subjectAltName = "DNS:localhost"});
+  const Credentials numbered = authority.issue("numbered", {.subjectAltName = "IP:127.0.0.1"});
+  const Credentials evil = authority.issue("evil", {.subjectAltName = "DNS:evil.example"});
+  struct Case {
+    const Credentials& acceptor;
+    std::string host;
+    TlsPeerVerification mode;
+    /// What the refusal says that the certificate names; empty when the call gets through.
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {named, "localhost", require, ""},
+      {named, "127.0.0.1", require, "DNS:localhost"},
+      {numbered, "127.0.0.1", require, ""},
+      {numbered, "localhost", require, "IP Address:127.0.0.1"},
+      {evil, "127.0.0.1", require, "DNS:evil.example"},
+      {evil, "localhost", verify, "DNS:evil.example"},
+      {evil, "127.0.0.1", ignore, ""},
+  };
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.host + " " + given.refusal);
+    LoopbackAcceptor acceptor;
+    acceptor.secure = true;
+    ASSERT_GOOD(ASC_installTransportLayer(acceptor.network(),
+                                          makeLayer(TlsRole::acceptor, &given.acceptor)));
+    std::future<StatusCondition> accepted = std::async(std::launch::async, [&acceptor] {
+      std::unique_ptr<AscAssociation> association;
+      RETURN_IF_BAD(acceptor.await(association));
+      constexpr AscRejectParameters kBusy{AscRejectResult::transient, AscRejectSource::serviceUser,
+                                          AscRejectReason::userNoReason};
+      return ASC_refuseAssociation(association.get(), kBusy);
+    });
+
+    LoopbackRequestor requestor(acceptor.port());
+    ASSERT_GOOD(ASC_setUseSecureTransport(requestor.parameters.get(), true));
+    auto layer = makeLayer(TlsRole::requestor, &client);
+    layer->setPeerVerification(given.mode);
+    ASSERT_GOOD(ASC_installTransportLayer(requestor.network.get(), std::move(layer)));
+    const std::string address = given.host + ':' + std::to_string(acceptor.port());
+    ASSERT_GOOD(ASC_setPeerAddresses(*requestor.parameters, "localhost", address));
+    const StatusCondition requested = requestor.request({kStorageClass});
+
+    if (given.refusal.empty()) {
+      EXPECT_EQ(requested, DulCondAssociationRejected);
+      EXPECT_GOOD(accepted.get());
+      continue;
+    }
+    EXPECT_THAT(requested.text(), ::testing::HasSubstr("DUL secure transport layer"));
+    EXPECT_THAT(requested.text(), ::testing::HasSubstr(given.host));
+    EXPECT_THAT(requested.text(), ::testing::HasSubstr(given.refusal));
+    EXPECT_EQ(accepted.get(), DulCondTlsError);
+  }
 }
 
 TEST_F(TlsAssociation, ASilentPeerEndsInTheTimeOut) {

@@ -27,7 +27,8 @@ class TlsTest : public ::testing::Test {
   }
 
   TestAuthority authority;
-  Credentials server = authority.issue("server", {.serial = "0x0100000000000000000000"});
+  Credentials server = authority.issue(
+      "server", {.serial = "0x0100000000000000000000", .subjectAltName = "IP:127.0.0.1"});
   Credentials client = authority.issue("client");
 };
 
