@@ -153,8 +153,7 @@ StatusCondition SigSignatureEngine::appendSignature(std::unique_ptr<DcmItem> sig
   const bool hadParameters = findSequence(tag::MACParametersSequence) != nullptr;
   noteParameterChange();
   RETURN_IF_BAD(appendToSequence(tag::MACParametersSequence, std::move(parameters)));
-  const StatusCondition joined =
-      appendToSequence(tag::DigitalSignaturesSequence, std::move(signature));
+  StatusCondition joined = appendToSequence(tag::DigitalSignaturesSequence, std::move(signature));
   if (joined.good()) return joined;
 
   DcmSequenceOfItems* sequence = findSequence(tag::MACParametersSequence);
