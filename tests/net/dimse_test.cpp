@@ -293,7 +293,7 @@ TEST(Diagnostics, TraceAndSaveBothDirections) {
   // The numbers run on through the whole process, so only the first one is taken from the folder.
   const std::vector<std::string> names = folder.list();
   ASSERT_EQ(names.size(), 4U);
-  const std::string sent = names.at(1);
+  const std::string& sent = names.at(1);
   ASSERT_THAT(sent, testing::MatchesRegex("dimse-cmd-snd-[0-9]{4}\\.dcm"));
   const std::string received = formatText("%04d", std::stoi(sent.substr(14, 4)) + 1).str();
   EXPECT_THAT(names, testing::ElementsAre("dimse-cmd-rcv-" + received + ".dcm", sent,
