@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "app/printing/print_job.h"
+#include "app/printing/single_line_text.h"
 #include "data/uid/uid_generator.h"
 #include "print/job/stored_print.h"
 #include "pstate/common/presentation_helpers.h"
@@ -9,7 +10,8 @@
 namespace zolpren {
 namespace {
 
-/// Both the annotation and the film session label are LO values.
+/// Both the annotation and the film session label are LO values. The limit counts bytes: the Stored
+/// Print names no character set, and in the default one each character is one byte.
 constexpr PlainString::size_type kMaxAnnotationLength = 64;
 
 }  // namespace
@@ -25,7 +27,7 @@ PlainString PrintJob::composeAnnotation() const {
         concat(storedPrint_->illuminationValue(), '/', storedPrint_->reflectedLightValue(), ' ');
   }
   text += annotation_.text;
-  return text.substr(0, kMaxAnnotationLength);
+  return PlainString(cutAtCharacter(blankControlCharacters(text), kMaxAnnotationLength));
 }
 
 StatusCondition PrintJob::applyAnnotation() {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "app/printing/single_line_text.h"
 #include "print/job/stored_print.h"
 #include "support/platform/clock.h"
 #include "support/platform/directory.h"
@@ -29,9 +30,7 @@ PlainString heading(std::string_view printerId) {
 /// A line break in the value would begin a line of its own, which the spooler would obey.
 PlainString jobLine(PlainString keyword, std::string_view value) {
   keyword.resize(kKeywordWidth, ' ');
-  for (const char c : value)
-    keyword += c == '\n' || c == '\r' ? ' ' : c;
-  return keyword + '\n';
+  return keyword + blankControlCharacters(value) + '\n';
 }
 
 /// The spooler never sees a part of a file, and no other run's file is replaced.

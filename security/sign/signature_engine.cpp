@@ -3,6 +3,7 @@
 #include "security/sign/signature_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <utility>
 
@@ -14,6 +15,10 @@ namespace zolpren {
 namespace {
 
 constexpr size_t kMacIdCount = 65536;
+
+/// Every change that any engine makes to any MAC parameters, so that the positions that an engine
+/// has noted are never trusted after another engine has signed or removed.
+constinit std::atomic<uint64_t> parameterChanges{0};
 
 bool usesMacId(const DcmSequenceOfItems& sequence, uint16_t macId) {
   return std::any_of(sequence.begin(), sequence.end(), [macId](const DcmItem& item) {
@@ -32,7 +37,7 @@ void removeAllWithMacId(DcmSequenceOfItems& sequence, uint16_t macId) {
 void SigSignatureEngine::attachToItem(DcmItem* item) {
   deselectSignature();
   item_ = item;
-  macParameterPositions_.clear();
+  macParameterPositions_ = {};
 }
 
 uint32_t SigSignatureEngine::signatureCount() const {
@@ -63,7 +68,7 @@ StatusCondition SigSignatureEngine::removeSignatureAt(uint32_t index) {
   const uint16_t macId = readMacId(*signatures->remove(index));
   DcmSequenceOfItems* parameters = findSequence(tag::MACParametersSequence);
   if (parameters && !usesMacId(*signatures, macId)) removeAllWithMacId(*parameters, macId);
-  macParameterPositions_.clear();
+  noteParameterChange();
 
   removeSequenceIfEmpty(tag::DigitalSignaturesSequence);
   removeSequenceIfEmpty(tag::MACParametersSequence);
@@ -120,21 +125,44 @@ DcmItem* SigSignatureEngine::signatureAt(uint32_t index) const {
 DcmItem* SigSignatureEngine::findMacParameters(uint16_t macId) {
   DcmSequenceOfItems* parameters = findSequence(tag::MACParametersSequence);
   if (!parameters) return nullptr;
-  if (macParameterPositions_.empty()) {
+  ParameterPositions& noted = macParameterPositions_;
+  const uint64_t changes = parameterChanges.load();
+  if (noted.sequence != parameters || noted.count != parameters->count() ||
+      noted.changes != changes) {
+    noted = {parameters, parameters->count(), changes, {}};
     uint32_t position = 0;
     for (const DcmItem& item : *parameters) {
-      macParameterPositions_.try_emplace(readMacId(item), position++);
+      noted.positions.try_emplace(readMacId(item), position++);
     }
   }
-  const auto found = macParameterPositions_.find(macId);
-  return found == macParameterPositions_.end() ? nullptr : parameters->itemAt(found->second);
+  const auto found = noted.positions.find(macId);
+  return found == noted.positions.end() ? nullptr : parameters->itemAt(found->second);
 }
+
+void SigSignatureEngine::noteParameterChange() { ++parameterChanges; }
 
 StatusCondition SigSignatureEngine::appendToSequence(DcmTagId id, std::unique_ptr<DcmItem> item) {
   if (DcmSequenceOfItems* sequence = findSequence(id)) return sequence->appendItem(std::move(item));
   auto sequence = std::make_unique<DcmSequenceOfItems>(DcmTagDescriptor(id, EVR_SQ));
   RETURN_IF_BAD(sequence->appendItem(std::move(item)));
   return item_->insert(std::move(sequence), /*replaceOld=*/true);
+}
+
+StatusCondition SigSignatureEngine::appendSignature(std::unique_ptr<DcmItem> signature,
+                                                    std::unique_ptr<DcmItem> parameters) {
+  const bool hadParameters = findSequence(tag::MACParametersSequence) != nullptr;
+  noteParameterChange();
+  RETURN_IF_BAD(appendToSequence(tag::MACParametersSequence, std::move(parameters)));
+  StatusCondition joined = appendToSequence(tag::DigitalSignaturesSequence, std::move(signature));
+  if (joined.good()) return joined;
+
+  DcmSequenceOfItems* sequence = findSequence(tag::MACParametersSequence);
+  if (!hadParameters) {
+    item_->remove(tag::MACParametersSequence);
+  } else if (sequence && sequence->count() > 0) {
+    sequence->remove(sequence->count() - 1);
+  }
+  return joined;
 }
 
 void SigSignatureEngine::removeSequenceIfEmpty(DcmTagId id) {

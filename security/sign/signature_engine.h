@@ -34,7 +34,8 @@ class SigSignatureEngine {
  public:
   virtual ~SigSignatureEngine() = default;
 
-  /// Both end the selection. Attach again after others have changed the item's MAC parameters.
+  /// Both end the selection. Changes that other engines make to the item are seen; attach again
+  /// after changing its MAC parameters in any other way.
   void attachToItem(DcmItem* item);
   void detachFromItem() { attachToItem(nullptr); }
 
@@ -104,6 +105,11 @@ class SigSignatureEngine {
 
   /// Appends to that sequence, which is made when it is missing.
   StatusCondition appendToSequence(DcmTagId id, std::unique_ptr<DcmItem> item);
+  /// Both items join the attached item, or neither does.
+  StatusCondition appendSignature(std::unique_ptr<DcmItem> signature,
+                                  std::unique_ptr<DcmItem> parameters);
+  /// Tells every engine that what it noted about MAC parameters may no longer hold.
+  static void noteParameterChange();
   void removeSequenceIfEmpty(DcmTagId id);
 
   /// The digest over the attached item and `signatureItem`; `mac` is started anew.
@@ -113,9 +119,16 @@ class SigSignatureEngine {
 
   DcmItem* item_ = nullptr;
   std::FILE* dumpFile_ = nullptr;
-  /// Where each MAC ID first occurs among the parameters; empty until it is needed. A file chooses
-  /// the lengths of both sequences, so one must not be searched for each item of the other.
-  std::map<uint16_t, uint32_t> macParameterPositions_;
+  /// Where each MAC ID first occurs among the parameters, noted when first needed. A file chooses
+  /// the lengths of both sequences, so one must not be searched for each item of the other. The
+  /// note holds while the sequence, its count and the engines' count of changes are the same.
+  struct ParameterPositions {
+    const DcmSequenceOfItems* sequence = nullptr;
+    uint32_t count = 0;
+    uint64_t changes = 0;
+    std::map<uint16_t, uint32_t> positions;
+  };
+  ParameterPositions macParameterPositions_;
   DcmItem* selectedSignature_ = nullptr;
   DcmItem* selectedMacParameters_ = nullptr;
   std::optional<SigCertificate> selectedCertificate_;

@@ -93,9 +93,7 @@ StatusCondition SigSignatureEngine::addSignature(const SigPrivateKey& key,
 
   auto parameters = std::make_unique<DcmItem>();
   RETURN_IF_BAD(fillMacParameters(*parameters, macId, xfer, mac, signedTags));
-  macParameterPositions_.clear();
-  RETURN_IF_BAD(appendToSequence(tag::MACParametersSequence, std::move(parameters)));
-  return appendToSequence(tag::DigitalSignaturesSequence, std::move(signature));
+  return appendSignature(std::move(signature), std::move(parameters));
 }
 
 void SigSignatureEngine::currentDateTime(PlainString& text) {

@@ -96,6 +96,37 @@ TEST_F(PrintJobTest, QueuesOneFilmAtATime) {
   EXPECT_THAT(station_.spoolFiles().at(0), EndsWith("\nlabel        LABELLER 2000/10 Ward 4\n"));
 }
 
+TEST_F(PrintJobTest, StoresTheAnnotationAsOneLineThatEndsOnACharacter) {
+  ASSERT_GOOD(viewer_.chooseCurrentPrinter("FILM"));
+  viewer_.annotateDate(false);
+  viewer_.annotatePrinterName(false);
+  viewer_.annotateLighting(false);
+  ASSERT_GOOD(storeHardcopy());
+  const std::string fill(55, 'x');
+  const struct {
+    std::string text;
+    std::string stored;
+  } cases[] = {
+      {"Ward\n4\r\tbed\x7f\x1b.", "Ward 4  bed \x1b."},
+      // The euro sign takes bytes 63 to 65 and the second e acute bytes 64 and 65.
+      {"Bed 12 " + fill + "\xE2\x82\xAC", "Bed 12 " + fill},
+      {"Bed 1 " + fill + "\xC3\xA9\xC3\xA9z", "Bed 1 " + fill + "\xC3\xA9"},
+  };
+  for (const auto& [text, stored] : cases) {
+    viewer_.assignAnnotationText(text);
+    ASSERT_GOOD(viewer_.storeStoredPrintInDatabase(false));
+    const RawIndex::Record film = station_.index().records.back();
+    const std::vector<DcmItem> boxes =
+        itemsOf(loadDataset(film.fileName), tag::AnnotationContentSequence);
+    ASSERT_THAT(boxes, SizeIs(1));
+    EXPECT_EQ(valuesOf(boxes.at(0), tag::TextString), stored);
+    if (text.starts_with("Ward")) {
+      EXPECT_THAT(runProgram({"dciodvfy", film.fileName}).allOutput(),
+                  Not(HasSubstr("Text String")));
+    }
+  }
+}
+
 TEST_F(PrintJobTest, StoresNoFilmThatWouldLackItsAnnotation) {
   viewer_.assignAnnotationText(R"(left\right)");
   ASSERT_GOOD(storeHardcopy());

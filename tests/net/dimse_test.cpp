@@ -2,6 +2,7 @@
 
 #include "data/file/file_format.h"
 #include "net/dimse/diagnostics.h"
+#include "support/text/format.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/encoded_bytes.h"
 #include "tests/fixtures/every_vr.h"
@@ -289,10 +290,16 @@ TEST(Diagnostics, TraceAndSaveBothDirections) {
   DIMSE_debugFileName(dataSet.get(), false, true);
   std::filesystem::current_path(home);
 
-  EXPECT_THAT(folder.list(),
-              testing::ElementsAre("dimse-cmd-rcv-0002.dcm", "dimse-cmd-snd-0001.dcm",
-                                   "dimse-dat-rcv-0002-02.dcm", "dimse-dat-rcv-0002.dcm"));
-  EXPECT_EQ(readFile(folder.path("dimse-dat-rcv-0002.dcm")), kName);
+  // The numbers run on through the whole process, so only the first one is taken from the folder.
+  const std::vector<std::string> names = folder.list();
+  ASSERT_EQ(names.size(), 4U);
+  const std::string& sent = names.at(1);
+  ASSERT_THAT(sent, testing::MatchesRegex("dimse-cmd-snd-[0-9]{4}\\.dcm"));
+  const std::string received = formatText("%04d", std::stoi(sent.substr(14, 4)) + 1).str();
+  EXPECT_THAT(names, testing::ElementsAre("dimse-cmd-rcv-" + received + ".dcm", sent,
+                                          "dimse-dat-rcv-" + received + "-02.dcm",
+                                          "dimse-dat-rcv-" + received + ".dcm"));
+  EXPECT_EQ(readFile(folder.path("dimse-dat-rcv-" + received + ".dcm")), kName);
   for (const char* line :
        {"DIMSE Command To Send:\n", "DIMSE sendDcmDataset: sending 68 bytes\n",
         "DIMSE receiveCommand: 1 pdv's (82 bytes), presID=1\nDIMSE Command Received:\n",

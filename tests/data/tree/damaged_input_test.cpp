@@ -1,4 +1,5 @@
-#include <sys/resource.h>
+#include <fstream>
+#include <string>
 
 #include "data/base/switches.h"
 #include "data/values/elements.h"
@@ -27,10 +28,23 @@ std::string nestedSequences(size_t depth) {
   return opening + closing;
 }
 
+/// The process's resident peak in KiB, as the kernel counts it since the last reset; -1 when
+/// unknown.
 long peakKilobytes() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+/// Lowers the peak to what the process holds now, so that a later peak is the caller's own and not
+/// that of an earlier, larger test.
+bool resetPeakMemory() {
+  std::ofstream clearRefs("/proc/self/clear_refs");
+  clearRefs << "5";
+  clearRefs.flush();
+  return clearRefs.good();
 }
 
 TEST(DamagedInput, IsRefusedWithLittleMemoryAndLeavesAUsableTree) {
@@ -66,7 +80,9 @@ TEST(DamagedInput, IsRefusedWithLittleMemoryAndLeavesAUsableTree) {
        "delimiter\n"},
   };
 
+  ASSERT_TRUE(resetPeakMemory());
   const long before = peakKilobytes();
+  ASSERT_GT(before, 0);
   for (const auto& [name, bytes, condition, message] : cases) {
     for (const size_t blockSize : {size_t{2}, SIZE_MAX}) {
       SCOPED_TRACE(name);
@@ -75,7 +91,13 @@ TEST(DamagedInput, IsRefusedWithLittleMemoryAndLeavesAUsableTree) {
       EXPECT_EQ(readInBlocks(dataset, bytes, XS_LittleEndianExplicit, [=] { return blockSize; }),
                 condition);
       EXPECT_THAT(console.errors(), HasSubstr(message));
-      EXPECT_NE(dumpTextOf(DcmDataset(dataset)), "");
+      // What was read before the damage stays: a copy holds the same, and the tree takes more.
+      DcmDataset copy(dataset);
+      EXPECT_EQ(dumpTextOf(copy), dumpTextOf(dataset));
+      EXPECT_GOOD(copy.setElementString(tag::StudyID, "AFTER"));
+      PlainString added;
+      EXPECT_GOOD(copy.findValueString(tag::StudyID, added));
+      EXPECT_EQ(added, "AFTER");
     }
   }
   EXPECT_LT(peakKilobytes() - before, 100 * 1024);

@@ -308,6 +308,52 @@ TEST_F(SignatureEngine, FindsTheParametersThatARemovalHasMoved) {
   EXPECT_GOOD(engine.verifySelectedSignature());
 }
 
+TEST_F(SignatureEngine, SeesWhatAnotherEngineSignedOrRemoved) {
+  SigSignatureEngine other;
+  other.attachToItem(&dataset);
+  const auto verifyAt = [this](uint32_t index) {
+    RETURN_IF_BAD(engine.selectSignatureAt(index));
+    return engine.verifySelectedSignature();
+  };
+  ASSERT_GOOD(signer.sign(dataset, "SHA1"));
+  EXPECT_GOOD(verifyAt(0));
+
+  ASSERT_GOOD(signer.sign(dataset, "MD5"));
+  EXPECT_GOOD(verifyAt(1));
+
+  // The MD5 parameters move to the front; the new SHA1 ones take the same MAC ID and the place
+  // where the MD5 ones were, so that the count stays the same.
+  ASSERT_GOOD(other.removeSignatureAt(0));
+  EXPECT_GOOD(verifyAt(0));
+  ASSERT_GOOD(other.addSignature(signer.key, signer.certificate, *makeMacNamed("SHA1"),
+                                 SigDefaultProfile()));
+  EXPECT_GOOD(verifyAt(0));
+  EXPECT_GOOD(verifyAt(1));
+}
+
+/// A signatures sequence that takes no more items.
+class FullSequence : public DcmSequenceOfItems {
+ public:
+  FullSequence() : DcmSequenceOfItems(DcmTagDescriptor(tag::DigitalSignaturesSequence, EVR_SQ)) {}
+  StatusCondition insert(std::unique_ptr<DcmItem> /*item*/, uint32_t /*index*/,
+                         bool /*before*/) override {
+    return StatusMemoryExhausted;
+  }
+};
+
+TEST_F(SignatureEngine, ASignatureThatCannotJoinLeavesNoParametersBehind) {
+  ASSERT_GOOD(dataset.insert(std::make_unique<FullSequence>()));
+  const std::string before = bytesWrittenBy(dataset);
+  EXPECT_EQ(sign(SigDefaultProfile(), nullptr), StatusMemoryExhausted);
+  EXPECT_TRUE(bytesWrittenBy(dataset) == before);
+
+  // Parameters that were there before stay, and only they.
+  ASSERT_GOOD(obtainItem(dataset, tag::MACParametersSequence).setElementU16(tag::MACIDNumber, 7));
+  const std::string withParameters = bytesWrittenBy(dataset);
+  EXPECT_EQ(sign(SigDefaultProfile(), nullptr), StatusMemoryExhausted);
+  EXPECT_TRUE(bytesWrittenBy(dataset) == withParameters);
+}
+
 TEST(MacIds, TheLowestThatNeitherSequenceUses) {
   DcmItem owner;
   SigSignatureEngine engine;
