@@ -220,6 +220,40 @@ TEST_F(LoadAndSave, ImplicitValuesThatMayBeSignedFollowThePixelRepresentation) {
   }
 }
 
+/// An implicit VR reader has only the dictionary to take a value apart, so a value whose own VR
+/// it would take apart differently cannot go into implicit VR.
+TEST_F(LoadAndSave, ImplicitVRTakesOnlyValuesThatTheDictionaryReadsAlike) {
+  const struct {
+    std::string element;
+    const char* refusedTag;
+  } cases[] = {
+      {element({0x0008, 0x0051}, "DA", "20200101"), "(0008,0051)"},  // a sequence
+      {element(tag::StudyDate, "SQ", item(element(tag::PatientID, "LO", "ab"))), "(0008,0020)"},
+      {element(tag::PatientsName, "US", u16(7)), "(0010,0010)"},
+      {element(tag::Rows, "UL", u32(7)), "(0028,0010)"},
+      {element(tag::PatientsName, "LO", "Doe^Jane"), nullptr},
+      {element(tag::Rows, "SS", u16(7)), nullptr},
+      {element(tag::Rows, "UN", u16(7)), nullptr},
+      {element(tag::PatientID, "OB", "ab"), nullptr},
+  };
+  for (const auto& [encoded, refusedTag] : cases) {
+    ASSERT_GOOD(load(fileHeader() + encoded));
+    const std::string copy = folder.path("copy.dcm");
+    const StatusCondition result = file.saveToFile(copy, XS_LittleEndianImplicit);
+    EXPECT_EQ(file.canEncodeIn(XS_LittleEndianImplicit), refusedTag == nullptr);
+    EXPECT_TRUE(file.canEncodeIn(XS_LittleEndianExplicit));
+    if (refusedTag == nullptr) {
+      EXPECT_GOOD(result);
+      EXPECT_GOOD(DcmFileFormat().loadFromFile(copy));
+    } else {
+      EXPECT_EQ(result, DcmCondInvalidVR);
+      EXPECT_THAT(result.text(), HasSubstr(refusedTag));
+      EXPECT_FALSE(std::filesystem::exists(copy)) << refusedTag;
+    }
+    std::filesystem::remove(copy);
+  }
+}
+
 TEST_F(LoadAndSave, IndependentToolsReadWhatWeWrite) {
   ASSERT_GOOD(load(everyVRDataset()));
   for (const DcmXferSyntax xfer :
