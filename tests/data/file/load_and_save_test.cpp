@@ -141,6 +141,15 @@ TEST_F(LoadAndSave, ACutFileLoadsOnlyAtTopLevelBoundaries) {
   }
 }
 
+TEST_F(LoadAndSave, AFileOfOneShortElementLoads) {
+  for (const std::string& bytes :
+       {implicitElement(tag::PatientID, ""), element(tag::PatientID, "LO", "ab")}) {
+    ASSERT_LT(bytes.size(), 12U);
+    ASSERT_GOOD(load(bytes)) << bytes.size();
+    EXPECT_TRUE(file.dataset().containsTag(tag::PatientID)) << bytes.size();
+  }
+}
+
 TEST_F(LoadAndSave, AValueLongerThanTheFileIsReported) {
   EXPECT_EQ(load(fileHeader() + longHeader(tag::PixelData, "OW", 0xFFFFFFFE) + "ab"),
             DcmCondInvalidStream);
