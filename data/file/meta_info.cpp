@@ -124,8 +124,11 @@ StatusCondition DcmMetaInfo::readHeader(DcmReadStream& stream, DcmGroupLengthEnc
     if (preambleState_ != transferReady) {
       RETURN_IF_BAD(readPreamble(stream));
     }
-    if (stream.bytesAvailable() < kGroupLengthSize) return DcmCondStreamSuspended;
-    if (!nextIsMetaGroup(stream)) {
+    // A whole input too short for a group length may still be a dataset of one short element.
+    const uint64_t available = stream.bytesAvailable();
+    if (available < kGroupLengthSize && !stream.holdsAllInput()) return DcmCondStreamSuspended;
+    if (available == 0) return DcmCondEndOfStream;
+    if (available < kSyntaxProbeSize || !nextIsMetaGroup(stream)) {
       setLength(kUndefinedLength);
       return StatusNormal;
     }

@@ -20,6 +20,10 @@ class DcmByteSource : public DcmStreamPart {
   /// The bytes that can be read now without waiting.
   virtual uint64_t bytesAvailable() const = 0;
 
+  /// Whether the bytes available now are all that will come. A source that cannot tell says so
+  /// only at its end.
+  virtual bool holdsAllInput() const { return atEnd(); }
+
   /// Reads up to `out.size()` bytes and returns how many arrived.
   virtual size_t readBytes(std::span<std::byte> out) = 0;
 

@@ -30,6 +30,7 @@ class DcmFileSource final : public DcmByteSource {
   DcmFileSource(std::shared_ptr<const DcmOpenFile> file, uint64_t offset);
 
   bool atEnd() const override { return bytesAvailable() == 0; }
+  bool holdsAllInput() const override { return true; }
   uint64_t bytesAvailable() const override;
   size_t readBytes(std::span<std::byte> out) override;
   uint64_t skipBytes(uint64_t count) override;

@@ -12,6 +12,7 @@ namespace zolpren {
 class DcmBufferSource final : public DcmByteSource {
  public:
   bool atEnd() const override;
+  bool holdsAllInput() const override { return !isGood() || endMarked_; }
   uint64_t bytesAvailable() const override;
   size_t readBytes(std::span<std::byte> out) override;
   uint64_t skipBytes(uint64_t count) override;

@@ -23,6 +23,9 @@ class DcmReadStream {
   /// Whether no more bytes will come. Also true after a failure, so ask `isGood` first.
   bool atEnd() const { return source_->atEnd(); }
 
+  /// Whether the bytes available now are all that will come.
+  bool holdsAllInput() const { return source_->holdsAllInput(); }
+
   /// The bytes that can be read now. Behind a filter these are only the bytes decompressed so far,
   /// and `readBytes` may deliver more.
   uint64_t bytesAvailable() const { return source_->bytesAvailable(); }

@@ -4,6 +4,7 @@
 
 #include "data/base/switches.h"
 #include "data/tree/coding.h"
+#include "data/tree/pixel_sign.h"
 #include "data/tree/text_forms.h"
 #include "data/tree/whole_file.h"
 #include "support/console/console.h"
@@ -106,6 +107,7 @@ StatusCondition DcmDataset::read(DcmReadStream& stream, DcmXferSyntax xfer,
     endReading();
   }
   RETURN_IF_BAD(record(result));
+  settleSignOfUndecidedValues(*this);
 
   // What was read is sound even where its group lengths cannot be adapted.
   updateGroupLengthsAndPadding(groupLengths, paddingUnchanged, originalXfer_, lengthExplicit)

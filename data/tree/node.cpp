@@ -4,6 +4,7 @@
 
 #include "data/tree/coding.h"
 #include "data/tree/node_stack.h"
+#include "support/text/format.h"
 
 namespace zolpren {
 namespace {
@@ -23,7 +24,42 @@ StatusCondition stepToNextSibling(DcmNodeStack& stack) {
   return DcmCondTagNotFound;
 }
 
+/// How a reader takes a value apart. An opaque value is kept as bytes, whatever they mean.
+enum class ValueLayout { opaque, items, text, words16, words32, floats32, floats64, tags };
+
+ValueLayout layoutOf(DcmVRInfo vr) {
+  if (vr.isStringVR()) return ValueLayout::text;
+  switch (vr.evr()) {
+    case EVR_SQ: return ValueLayout::items;
+    case EVR_US:
+    case EVR_SS:
+    case EVR_xs: return ValueLayout::words16;
+    case EVR_UL:
+    case EVR_SL:
+    case EVR_up: return ValueLayout::words32;
+    case EVR_FL: return ValueLayout::floats32;
+    case EVR_FD: return ValueLayout::floats64;
+    case EVR_AT: return ValueLayout::tags;
+    default: return ValueLayout::opaque;
+  }
+}
+
 }  // namespace
+
+StatusCondition DcmNode::checkDictionaryReading(DcmXferSyntax xfer) const {
+  if (!DcmTransferSyntaxInfo(xfer).isImplicitVR()) return StatusNormal;
+  const ValueLayout own = layoutOf(tag_.vr());
+  if (own == ValueLayout::opaque) return StatusNormal;
+
+  DcmTagDescriptor known = tag_;
+  known.assignVR(EVR_unknown);
+  known.lookUpDictionary();
+  const ValueLayout read = layoutOf(known.vr());
+  if (read == ValueLayout::opaque || read == own) return StatusNormal;
+  return StatusCondition::compose(DcmCondInvalidVR,
+                                  concat("Invalid VR: ", tag_.asText(), " is ", tag_.vr().name(),
+                                         ", which implicit VR would read as ", known.vr().name()));
+}
 
 DcmNode::~DcmNode() = default;
 

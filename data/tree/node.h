@@ -117,6 +117,11 @@ class DcmNode {
   /// Pushes every node whose error is bad, and returns the last such error.
   virtual StatusCondition collectErrors(DcmNodeStack& stack);
 
+  /// Under implicit VR a reader takes the VR from the dictionary. Where that VR would take the
+  /// value apart otherwise than the node's own one does, this is `DcmCondInvalidVR` with a text
+  /// that names the tag; otherwise, and in every explicit syntax, it is normal.
+  StatusCondition checkDictionaryReading(DcmXferSyntax xfer) const;
+
   /// The bytes that `writeHeader` produces for the present length field: 8 or 12.
   virtual uint32_t headerSize(DcmXferSyntax xfer) const;
 

@@ -177,7 +177,9 @@ bool DcmObjectList::hasUnknownVR() const {
 }
 
 bool DcmObjectList::canEncodeIn(DcmXferSyntax newXfer, DcmXferSyntax oldXfer) const {
-  const auto fits = [=](const auto& node) { return node->canEncodeIn(newXfer, oldXfer); };
+  const auto fits = [=](const auto& node) {
+    return node->checkDictionaryReading(newXfer).good() && node->canEncodeIn(newXfer, oldXfer);
+  };
   return newXfer != XS_Unknown && std::ranges::all_of(nodes_, fits);
 }
 
@@ -219,6 +221,10 @@ StatusCondition DcmObjectList::write(DcmWriteForm form, DcmWriteStream& stream, 
                                      DcmEncodingType encoding) {
   for (; nextToWrite_ < nodes_.size(); ++nextToWrite_) {
     DcmNode& node = *nodes_[nextToWrite_];
+    // A stored value must read back as it was; a signature only digests the bytes.
+    if (form == DcmWriteForm::stored && node.transferState() == transferInitial) {
+      RETURN_IF_BAD(node.checkDictionaryReading(xfer));
+    }
     if (node.transferState() != transferReady) {
       RETURN_IF_BAD(node.writeAs(form, stream, xfer, encoding));
     }

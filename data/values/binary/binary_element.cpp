@@ -66,7 +66,6 @@ StatusCondition DcmBinaryElement::setValueText(std::string_view text) {
 }
 
 StatusCondition DcmBinaryElement::padToEven() const {
-  if (holdsWords()) return record(StatusNormal);
   RETURN_IF_BAD(record(loadValue()));
   if (length() % 2 != 0) {
     valueBytes()[length()] = 0;

@@ -13,7 +13,8 @@ namespace zolpren {
 /// A value of 16-bit words when the tag's VR is OW or "lt", and of bytes for OB and every other VR.
 ///
 /// Asking for the other width is `DcmCondIllegalCall`, storing it `DcmCondCorruptedData`. As text,
-/// values are hexadecimal. Bytes are written with a zero after an odd count.
+/// values are hexadecimal. A value of an odd count of bytes is written with a zero after it, as
+/// every value has an even length; that holds for words that came with an odd length too.
 class DcmBinaryElement : public DcmElement {
  public:
   explicit DcmBinaryElement(const DcmTagDescriptor& tag, uint32_t length = 0)
@@ -35,7 +36,7 @@ class DcmBinaryElement : public DcmElement {
   /// A field that is no number or does not fit is `DcmCondCorruptedData`, and the old value stays.
   StatusCondition setValueText(std::string_view text) override;
 
-  /// Loads a value of bytes, and adds a zero to an odd count.
+  /// Loads the value, and adds a zero to an odd count of bytes.
   StatusCondition padToEven() const;
 
   /// Writes the value, little endian, into the new file `<pixelFileName>.<counter>.raw` and dumps a

@@ -248,6 +248,12 @@ StatusCondition DcmDirectoryRecord::fillElementsAndReadSOP(std::string_view file
 }
 
 StatusCondition DcmDirectoryRecord::refreshFromFile() {
+  // A record read from a DICOMDIR has the offset of its MRDR but not the MRDR itself. Without the
+  // file to check them against, its reference and UIDs stay as they are.
+  if (mrdr_ == nullptr && referencedFileID() == nullptr &&
+      containsTag(tag::MRDRDirectoryRecordOffset)) {
+    return setStructureElements();
+  }
   FileReference reference;
   RETURN_IF_BAD(locateFile(textOrEmpty(mrdr_ ? nullptr : referencedFileID()), {}, reference));
   RETURN_IF_BAD(readSOPandFileElements(reference));

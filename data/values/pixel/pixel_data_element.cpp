@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "support/console/console.h"
+
 namespace zolpren {
 
 DcmPixelDataElement::DcmPixelDataElement(const DcmTagDescriptor& tag, uint32_t length)
@@ -161,7 +163,14 @@ StatusCondition DcmPixelDataElement::read(DcmReadStream& stream, DcmXferSyntax x
                                           DcmGroupLengthEncoding groupLengths,
                                           uint32_t maxReadLength) {
   if (transferState() == transferNotInitialised) return record(DcmCondIllegalCall);
-  if (transferState() == transferInitial) beginReadingForm(xfer);
+  if (transferState() == transferInitial) {
+    if (length() == kUndefinedLength && !DcmTransferSyntaxInfo(xfer).isEncapsulated()) {
+      printErrorLine("DcmPixelDataElement: ", tag().asText(),
+                     " has undefined length, which only an encapsulated transfer syntax allows");
+      return record(DcmCondCorruptedData);
+    }
+    beginReadingForm(xfer);
+  }
 
   if (const Form* form = forms_.current()) {
     return followFragments(form->fragments->read(stream, xfer, groupLengths, maxReadLength));

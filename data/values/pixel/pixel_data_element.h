@@ -96,6 +96,8 @@ class DcmPixelDataElement : public DcmSwitchableBinaryElement {
 
   void resetTransfer() override;
   void finishTransfer() override;
+  /// Fragments, an undefined length, in a syntax that is not encapsulated are
+  /// `DcmCondCorruptedData`: no syntax could write them as they are.
   StatusCondition read(DcmReadStream& stream, DcmXferSyntax xfer,
                        DcmGroupLengthEncoding groupLengths = groupLengthUnchanged,
                        uint32_t maxReadLength = kDefaultMaxReadLength) override;

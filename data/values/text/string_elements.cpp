@@ -1,6 +1,7 @@
 #include "data/values/text/string_elements.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/base/conditions.h"
 #include "data/uid/uid_tables.h"
@@ -27,7 +28,9 @@ StatusCondition DcmDecimalStringElement::getValueF64(double& value, uint32_t pos
   RETURN_IF_BAD(getValueString(number, position));
   bool converted = false;
   value = FileAndTextUtil::atof(number, &converted);
-  return converted ? StatusNormal : DcmCondCorruptedData;
+  if (converted && std::isfinite(value)) return StatusNormal;
+  value = 0;
+  return DcmCondCorruptedData;
 }
 
 StatusCondition DcmIntegerStringElement::getValueS32(int32_t& value, uint32_t position) const {

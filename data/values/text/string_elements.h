@@ -40,8 +40,8 @@ class DcmDecimalStringElement
  public:
   using DcmElementClass::DcmElementClass;
 
-  /// The number that the value begins with; without one, 0 and `DcmCondCorruptedData`. A position
-  /// beyond the values leaves `value` alone, so that a caller can preset a default.
+  /// The number that the value begins with; without a finite one, 0 and `DcmCondCorruptedData`. A
+  /// position beyond the values leaves `value` alone, so that a caller can preset a default.
   StatusCondition getValueF64(double& value, uint32_t position = 0) const override;
 };
 

@@ -1,5 +1,8 @@
 #include <filesystem>
+#include <ranges>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "data/file/file_format.h"
 #include "tests/data/tree/tree_testing.h"
@@ -11,6 +14,8 @@ namespace zolpren::test {
 namespace {
 
 using namespace encoded;
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -136,6 +141,15 @@ TEST_F(LoadAndSave, ACutFileLoadsOnlyAtTopLevelBoundaries) {
   }
 }
 
+TEST_F(LoadAndSave, AFileOfOneShortElementLoads) {
+  for (const std::string& bytes :
+       {implicitElement(tag::PatientID, ""), element(tag::PatientID, "LO", "ab")}) {
+    ASSERT_LT(bytes.size(), 12U);
+    ASSERT_GOOD(load(bytes)) << bytes.size();
+    EXPECT_TRUE(file.dataset().containsTag(tag::PatientID)) << bytes.size();
+  }
+}
+
 TEST_F(LoadAndSave, AValueLongerThanTheFileIsReported) {
   EXPECT_EQ(load(fileHeader() + longHeader(tag::PixelData, "OW", 0xFFFFFFFE) + "ab"),
             DcmCondInvalidStream);
@@ -168,6 +182,85 @@ TEST_F(LoadAndSave, PaddingCountsTheHeaderIn) {
   ASSERT_GOOD(file.saveToFile(path, XS_Unknown, lengthUndefined, groupLengthCreate, paddingCreate,
                               2048, 32));
   EXPECT_EQ(readFile(path).size(), 2048U);
+}
+
+/// In implicit VR an attribute that may be US or SS takes the sign of the Pixel Representation
+/// that governs it: its own item's, else the nearest enclosing one's (PS3.5 A.1, PS3.3 C.7.6.16).
+/// The first value of a LUT Descriptor counts entries and stays US (PS3.3 C.11.1.1).
+TEST_F(LoadAndSave, ImplicitValuesThatMayBeSignedFollowThePixelRepresentation) {
+  const auto signedWord = [](int value) { return u16(static_cast<uint16_t>(value)); };
+  const std::string dataset =
+      implicitElement({0x0018, 0x9810}, signedWord(-5)) +     // ZeroVelocityPixelValue
+      implicitElement(tag::PixelRepresentation, u16(1)) +     //
+      implicitElement({0x0028, 0x0106}, signedWord(-2000)) +  // SmallestImagePixelValue
+      implicitElement({0x0028, 0x0120}, signedWord(-2000)) +  // PixelPaddingValue
+      implicitElement({0x0028, 0x3010},                       // VOILUTSequence
+                      item(implicitElement({0x0028, 0x3002},  // LUTDescriptor
+                                           u16(40000) + signedWord(-100) + u16(16)))) +
+      implicitElement({0x0040, 0x9096},  // RealWorldValueMappingSequence
+                      item(implicitElement({0x0040, 0x9216}, signedWord(-1)))) +
+      implicitElement({0x0088, 0x0200},  // IconImageSequence
+                      item(implicitElement(tag::PixelRepresentation, u16(0)) +
+                           implicitElement({0x0028, 0x0106}, u16(40000))));
+  ASSERT_GOOD(load(fileHeader("1.2.840.10008.1.2") + dataset));
+  ASSERT_GOOD(file.saveToFile(path, XS_LittleEndianExplicit));
+
+  const ProgramResult listing = runProgram({"dcdump", path});
+  ASSERT_EQ(listing.exitCode, 0) << listing.allOutput();
+  const std::string dump = listing.allOutput();
+  std::vector<std::string> lines;
+  for (const auto line : std::views::split(dump, '\n')) {
+    lines.emplace_back(line.begin(), line.end());
+  }
+  const struct {
+    const char* start;
+    const char* vr;
+    const char* value;
+  } expected[] = {
+      {"(0x0018,0x9810)", "VR=<SS>", "[0xfffb]"},
+      {"(0x0028,0x0106)", "VR=<SS>", "[0xf830]"},
+      {"(0x0028,0x0120)", "VR=<SS>", "[0xf830]"},
+      {"> (0x0028,0x3002)", "VR=<US>", "[0x9c40,0xff9c,0x0010]"},
+      {"> (0x0040,0x9216)", "VR=<SS>", "[0xffff]"},
+      {"> (0x0028,0x0106)", "VR=<US>", "[0x9c40]"},
+  };
+  for (const auto& [start, vr, value] : expected) {
+    EXPECT_THAT(lines, Contains(AllOf(HasSubstr(start), HasSubstr(vr), HasSubstr(value)))) << start;
+  }
+}
+
+/// An implicit VR reader has only the dictionary to take a value apart, so a value whose own VR
+/// it would take apart differently cannot go into implicit VR.
+TEST_F(LoadAndSave, ImplicitVRTakesOnlyValuesThatTheDictionaryReadsAlike) {
+  const struct {
+    std::string element;
+    const char* refusedTag;
+  } cases[] = {
+      {element({0x0008, 0x0051}, "DA", "20200101"), "(0008,0051)"},  // a sequence
+      {element(tag::StudyDate, "SQ", item(element(tag::PatientID, "LO", "ab"))), "(0008,0020)"},
+      {element(tag::PatientsName, "US", u16(7)), "(0010,0010)"},
+      {element(tag::Rows, "UL", u32(7)), "(0028,0010)"},
+      {element(tag::PatientsName, "LO", "Doe^Jane"), nullptr},
+      {element(tag::Rows, "SS", u16(7)), nullptr},
+      {element(tag::Rows, "UN", u16(7)), nullptr},
+      {element(tag::PatientID, "OB", "ab"), nullptr},
+  };
+  for (const auto& [encoded, refusedTag] : cases) {
+    ASSERT_GOOD(load(fileHeader() + encoded));
+    const std::string copy = folder.path("copy.dcm");
+    const StatusCondition result = file.saveToFile(copy, XS_LittleEndianImplicit);
+    EXPECT_EQ(file.canEncodeIn(XS_LittleEndianImplicit), refusedTag == nullptr);
+    EXPECT_TRUE(file.canEncodeIn(XS_LittleEndianExplicit));
+    if (refusedTag == nullptr) {
+      EXPECT_GOOD(result);
+      EXPECT_GOOD(DcmFileFormat().loadFromFile(copy));
+    } else {
+      EXPECT_EQ(result, DcmCondInvalidVR);
+      EXPECT_THAT(result.text(), HasSubstr(refusedTag));
+      EXPECT_FALSE(std::filesystem::exists(copy)) << refusedTag;
+    }
+    std::filesystem::remove(copy);
+  }
 }
 
 TEST_F(LoadAndSave, IndependentToolsReadWhatWeWrite) {

@@ -38,9 +38,15 @@ TEST(BinaryElement, TakesOnlyTheWidthOfItsVR) {
 
 TEST(BinaryElement, MeasuresThePaddingThatItWillWrite) {
   const ScopedSetting uncorrected(autoCorrectInputData, false);
-  auto element = loaded<DcmBinaryElement>(overlayAs(EVR_OB), "abc");
-  EXPECT_EQ(element.length(), 3u);
-  EXPECT_EQ(written(element), "\0\x60\0\x30OB\0\0\4\0\0\0abc\0"s);
+  auto bytes = loaded<DcmBinaryElement>(overlayAs(EVR_OB), "abc");
+  EXPECT_EQ(bytes.length(), 3u);
+  EXPECT_EQ(written(bytes), "\0\x60\0\x30OB\0\0\4\0\0\0abc\0"s);
+
+  // Every value has an even length, of words too (PS3.5 7.1.1).
+  auto words = loaded<DcmBinaryElement>(overlayAs(EVR_OW), "abc");
+  EXPECT_EQ(written(words), "\0\x60\0\x30OW\0\0\4\0\0\0abc\0"s);
+  auto bigEndian = loaded<DcmBinaryElement>(overlayAs(EVR_OW), "abc", XS_BigEndianExplicit);
+  EXPECT_EQ(written(bigEndian, XS_BigEndianExplicit), "\x60\0\x30\0OW\0\0\0\0\0\4abc\0"s);
 }
 
 TEST(BinaryElement, ShortensItsDump) {

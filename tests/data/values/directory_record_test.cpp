@@ -177,6 +177,40 @@ TEST_F(DirectoryRecord, CorrectionKeepsTheReferenceToAnUnreadableFile) {
   EXPECT_EQ(textIn(record, tag::ReferencedSOPInstanceUIDInFile), "7.8");
 }
 
+TEST_F(DirectoryRecord, CorrectionKeepsAReferenceThroughAnMRDRThatWasRead) {
+  writeImage("SHARED");
+  DcmFileFormat written;
+  auto records = std::make_unique<DcmSequenceOfItems>(tag::DirectoryRecordSequence);
+  auto shared = std::make_unique<DcmDirectoryRecord>(mrdr, "SHARED");
+  auto image = std::make_unique<DcmDirectoryRecord>(DcmRecordType::image);
+  ASSERT_GOOD(image->referToMRDR(shared.get()));
+  ASSERT_GOOD(records->appendItem(std::move(shared)));
+  ASSERT_GOOD(records->appendItem(std::move(image)));
+  ASSERT_GOOD(written.dataset().insert(std::move(records)));
+  ASSERT_GOOD(written.saveToFile("DICOMDIR", XS_LittleEndianExplicit));
+
+  DcmFileFormat file;
+  ASSERT_GOOD(file.loadFromFile("DICOMDIR"));
+  auto* read = dynamic_cast<DcmDirectoryRecord*>(
+      file.dataset().find<DcmSequenceOfItems>(tag::DirectoryRecordSequence)->itemAt(1));
+  ASSERT_NE(read, nullptr);
+  const auto referenceIn = [&] {
+    std::vector<std::string> texts;
+    for (const DcmTagId id :
+         {tag::MRDRDirectoryRecordOffset, tag::ReferencedSOPClassUIDInFile,
+          tag::ReferencedSOPInstanceUIDInFile, tag::ReferencedTransferSyntaxUIDInFile}) {
+      texts.push_back(textIn(*read, id));
+    }
+    return texts;
+  };
+  const std::vector<std::string> before = referenceIn();
+  EXPECT_EQ(before[2], "1.2.3");
+  EXPECT_NE(before[0], "absent");
+
+  EXPECT_GOOD(read->validateValue(true));
+  EXPECT_EQ(referenceIn(), before);
+}
+
 TEST_F(DirectoryRecord, PurgeDeletesExactlyTheFilesOfItsSubtree) {
   for (const char* name : {"A", "0123456789ABCDEF", "0123456789ABCDEFG", "OTHER", "SHARED"}) {
     writeImage(("DIR/"s + name).c_str());

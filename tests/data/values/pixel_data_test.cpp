@@ -2,6 +2,7 @@
 #include "data/values/pixel/codec_registry.h"
 #include "data/values/pixel/pixel_data_element.h"
 #include "tests/data/values/element_io.h"
+#include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/temporary_folder.h"
 
 namespace zolpren::test::values {
@@ -154,6 +155,17 @@ TEST(PixelData, CompressedPixelsAreNeverWrittenAsAnythingElse) {
     EXPECT_EQ(bytes, "");
   }
   EXPECT_EQ(written(pixels, kJpeg), encapsulatedBytes());
+}
+
+/// Only an encapsulated syntax has room for fragments (PS3.5 A.4); in any other they could never
+/// be written again.
+TEST(PixelData, FragmentsAreReadOnlyInAnEncapsulatedSyntax) {
+  const CapturedConsole console;
+  for (const DcmXferSyntax xfer : {kNative, XS_LittleEndianImplicit}) {
+    DcmPixelDataElement pixels({tag::PixelData, EVR_OB}, kUndefinedLength);
+    EXPECT_EQ(readFromBytes(pixels, encapsulatedBytes().substr(12), xfer), DcmCondCorruptedData)
+        << DcmTransferSyntaxInfo(xfer).xferName();
+  }
 }
 
 TEST(PixelData, WithoutAnyFormIsAnEmptyElement) {

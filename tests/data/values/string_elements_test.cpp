@@ -158,6 +158,14 @@ TEST(NumberString, ConvertsOrLeavesTheOutputAlone) {
   EXPECT_EQ(reals->getValueF64(real, 3), StatusIllegalParameter);
   EXPECT_EQ(real, -2000);
   EXPECT_EQ(reals->getValueF64(real, 2), DcmCondCorruptedData);
+
+  // A decimal string is a finite number (PS3.5 6.2).
+  const auto unbounded = stringOf(EVR_DS, "1e400\\-1e400\\inf\\nan");
+  for (uint32_t position = 0; position < 4; ++position) {
+    real = 1;
+    EXPECT_EQ(unbounded->getValueF64(real, position), DcmCondCorruptedData) << position;
+    EXPECT_EQ(real, 0) << position;
+  }
 }
 
 TEST(UIDElement, KnowsStandardNamesAndDropsWhiteSpace) {
