@@ -133,6 +133,10 @@ inline constexpr StatusConstant DulCondUnsupportedPeerProtocol =
     networkError(0x322, "DUL Unsupported peer protocol");
 inline constexpr StatusConstant DulCondWrongDataType =
     networkError(0x323, "DUL Wrong Data Type Specified for Request");
+/// The peer took nothing for the association's time-out. The connection is closed, because what
+/// was sent of a PDU cannot be taken back, and no A-ABORT could get through.
+inline constexpr StatusConstant DulCondWriteTimeout =
+    networkError(0x324, "DUL network write timeout");
 inline constexpr StatusConstant DulCondChildProcessError =
     networkError(0x326, "cannot start a child process");
 

@@ -7,6 +7,7 @@
 #include "data/base/conditions.h"
 #include "data/uid/uids.h"
 #include "net/assoc/association.h"
+#include "net/conditions.h"
 #include "net/transport/tcp.h"
 #include "security/tls/secure_transport_layer.h"
 
@@ -24,7 +25,8 @@ struct Server {
   uint16_t port = 0;
 };
 
-/// `secureLayer` is null for plain TCP.
+/// `secureLayer` is null for plain TCP. Only a server that takes the connection and lets the
+/// time-out pass without an answer gives a result of its own: it is still running.
 StatusCondition sendRequest(std::string_view ownAETitle, const Server& server,
                             DcmTransportLayer* secureLayer) {
   std::unique_ptr<AscNetwork> network;
@@ -42,16 +44,23 @@ StatusCondition sendRequest(std::string_view ownAETitle, const Server& server,
                                                uid::PrivateShutdownSOPClass, kTransferSyntaxes));
 
   std::unique_ptr<AscAssociation> association;
-  if (ASC_requestAssociation(network.get(), parameters, association).good()) {
-    ASC_sendAbort(association.get()).ignore();
-  }
-  return StatusNormal;
+  const StatusCondition answer = ASC_requestAssociation(network.get(), parameters, association);
+  if (answer.good()) ASC_sendAbort(association.get()).ignore();
+  return answer == DulCondReadTimeout ? answer : StatusNormal;
 }
 
 StatusCondition requestShutdown(const ViewerConfiguration& configuration, const Server& server,
                                 DcmTransportLayer* secureLayer) {
-  const bool sent = sendRequest(configuration.ownAETitle(), server, secureLayer).good();
-  return sent ? StatusNormal : DcmCondIllegalCall;
+  const StatusCondition outcome = sendRequest(configuration.ownAETitle(), server, secureLayer);
+  if (outcome == DulCondReadTimeout) {
+    return StatusCondition::compose(
+        DulCondReadTimeout,
+        concat("DUL network read timeout: ", server.aeTitle, " at ", server.host, ':', server.port,
+               " did not answer the shutdown "
+               "request within ",
+               kTimeoutSeconds, " seconds"));
+  }
+  return outcome.good() ? StatusNormal : DcmCondIllegalCall;
 }
 
 /// The peer's cipher suites under the library's names, without those that it has no name for.

@@ -5,8 +5,10 @@
 
 /// Asking a server to end, by proposing the private shutdown SOP class to it.
 ///
-/// A server need not answer, or even run: only a request that cannot be set up is a failure, and
-/// that is `DcmCondIllegalCall`. An accepted association is aborted at once.
+/// A server need not accept, or even run: a request that cannot be set up is a failure, and that
+/// is `DcmCondIllegalCall`. A server that takes the connection but does not answer within 30
+/// seconds gives `DulCondReadTimeout`, and is sent an A-ABORT. An accepted association is aborted
+/// at once.
 namespace zolpren {
 
 /// To the query/retrieve server on this machine.

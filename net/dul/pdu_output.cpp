@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "net/conditions.h"
+#include "net/dul/transport_connection.h"
 #include "net/pdu/pdu_build.h"
 #include "net/pdu/pdu_write.h"
 #include "support/platform/system_error.h"
@@ -21,14 +22,30 @@ StatusCondition writeFailed(int error, std::string_view routine) {
       concat("TCP I/O Error (", systemErrorText(error), ") occurred in routine: ", routine));
 }
 
+/// Part of a PDU may be on its way, so the association is over: the connection is closed and the
+/// association is back in Sta1.
+StatusCondition giveUpOnStalledPeer(DulAssociation& association, std::string_view routine) {
+  dropTransportConnection(association);
+  association.state = DulState::sta1;
+  return StatusCondition::compose(
+      DulCondWriteTimeout,
+      concat("DUL network write timeout: the peer took nothing for ", association.readTimeout,
+             " seconds in routine: ", routine, "; connection closed"));
+}
+
+/// Each write has the association's time-out; a peer that reads slowly but steadily is served.
 StatusCondition writeAll(DulAssociation& association, Bytes head, Bytes body,
                          std::string_view routine) {
   if (!association.connection) return writeFailed(ENOTCONN, routine);
   DcmSocketConnection& connection = *association.connection;
   while (!head.empty() || !body.empty()) {
     errno = 0;
+    connection.setWriteDeadline(Deadline(association.readTimeout));
     const int32_t count =
         head.empty() ? connection.writeBytes(body) : connection.writeGathered(head, body);
+    const bool stalled = connection.missedWriteDeadline();
+    connection.setWriteDeadline(std::nullopt);
+    if (stalled) return giveUpOnStalledPeer(association, routine);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return writeFailed(errno != 0 ? errno : EIO, routine);
 

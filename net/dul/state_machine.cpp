@@ -71,8 +71,9 @@ struct Transition {
   DulState next;
 };
 
-/// PS3.8 table 9-10, but for two cells: a request that crosses our own runs AE-4, and a time-out
-/// while awaiting the A-RELEASE-RP closes the connection.
+/// PS3.8 table 9-10, but for three cells: a request that crosses our own runs AE-4, a time-out
+/// while awaiting the A-ASSOCIATE-AC sends an A-ABORT, and one while awaiting the A-RELEASE-RP
+/// closes the connection.
 constexpr Transition kTransitions[] = {
     {associateRequest, sta1, sta1, &kAE1, sta4},
     {connectConfirmation, sta4, sta4, &kAE2, sta5},
@@ -134,6 +135,7 @@ constexpr Transition kTransitions[] = {
     {connectionClosed, sta3, sta12, &kAA4, sta1},
     {connectionClosed, sta13, sta13, &kAR5, sta1},
     {artimExpired, sta2, sta2, &kAA2, sta1},
+    {artimExpired, sta5, sta5, &kAA1, sta13},
     {artimExpired, sta7, sta7, &kAA2T, sta1},
     {artimExpired, sta13, sta13, &kAA2, sta1},
     {invalidPdu, sta2, sta2, &kAA1, sta13},

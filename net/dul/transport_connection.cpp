@@ -31,13 +31,16 @@ StatusCondition attachConnection(const DulNetwork& network, Socket socket, bool 
   return StatusNormal;
 }
 
-/// A silent peer holds the handshake up no longer than it would hold up a read.
+/// A silent peer, or one that stops reading, holds the handshake up no longer than it would hold up
+/// a read or a write.
 StatusCondition shakeHands(DulAssociation& association,
                            TransportStatus (DcmSocketConnection::*handshake)()) {
   DcmSocketConnection& connection = *association.connection;
   connection.setReadDeadline(Deadline(association.readTimeout));
+  connection.setWriteDeadline(Deadline(association.readTimeout));
   const TransportStatus status = (connection.*handshake)();
   connection.setReadDeadline(std::nullopt);
+  connection.setWriteDeadline(std::nullopt);
   if (status == TransportStatus::success) return StatusNormal;
   return withDetail(DulCondTlsError, connection.statusText(status));
 }

@@ -46,8 +46,9 @@ StatusCondition createAssociationRecord(const DulNetwork& network, std::string_v
                                         uint32_t maxPDU,
                                         std::unique_ptr<DulAssociation>& association);
 
-/// Connects and negotiates, waiting for the answer without limit. The answer, a rejection too, is
-/// stored in `parameters`. After a failure there is no association.
+/// Connects and negotiates, waiting for the answer within the network's time-out; a peer that
+/// lets it pass is sent an A-ABORT, and the result is `DulCondReadTimeout`. The answer, a rejection
+/// too, is stored in `parameters`. After a failure there is no association.
 StatusCondition DUL_RequestAssociation(const DulNetwork* network, DulServiceParameters& parameters,
                                        std::unique_ptr<DulAssociation>& association,
                                        bool keepPDU = false);

@@ -94,8 +94,7 @@ StatusCondition negotiate(const DulNetwork& network, DulServiceParameters& param
     return DIMSE_wrapCondition(DulCondAssociationFailed, connected);
   }
   RETURN_IF_BAD(step(association, DulEvent::connectConfirmation, &parameters));
-  return awaitAnswer(association, DulBlockMode::blocking, DulEvent::associateACPdu, sta6,
-                     &parameters);
+  return awaitAnswer(association, DulBlockMode::timed, DulEvent::associateACPdu, sta6, &parameters);
 }
 
 }  // namespace

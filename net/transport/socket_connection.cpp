@@ -103,13 +103,29 @@ int32_t DcmSocketConnection::receiveFromSocket(std::span<std::byte> buffer) {
   }
 }
 
+void DcmSocketConnection::setWriteDeadline(std::optional<Deadline> deadline) {
+  writeDeadline_ = deadline;
+  missedWriteDeadline_ = false;
+}
+
 int32_t DcmSocketConnection::sendToSocket(std::span<const std::byte> bytes,
-                                          std::span<const std::byte> more) const {
+                                          std::span<const std::byte> more) {
   std::array pieces{pieceOf(bytes), pieceOf(more)};
   msghdr message{};
   message.msg_iov = pieces.data();
   message.msg_iovlen = bytes.size() > kLargestTransfer ? 1 : pieces.size();
-  return static_cast<int32_t>(::sendmsg(socket_, &message, MSG_NOSIGNAL));
+  const int flags = MSG_NOSIGNAL | (writeDeadline_ ? MSG_DONTWAIT : 0);
+  while (true) {
+    const ssize_t sent = ::sendmsg(socket_, &message, flags);
+    if (sent >= 0 || errno != EAGAIN || !writeDeadline_) return static_cast<int32_t>(sent);
+
+    pollfd watched{socket_, POLLOUT, 0};
+    if (!waitForSockets({&watched, 1}, *writeDeadline_)) {
+      missedWriteDeadline_ = true;
+      errno = EAGAIN;
+      return -1;
+    }
+  }
 }
 
 bool DcmSocketConnection::selectReadable(Connections connections, int32_t seconds) {

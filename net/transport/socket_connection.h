@@ -26,7 +26,7 @@ enum class TransportStatus : int32_t {
 ///
 /// The destructor leaves the socket open; the owner calls `closeConnection` first, and nothing but
 /// the destructor afterwards. A derived class moves its bytes with `receiveFromSocket` and
-/// `sendToSocket`, which keep the read deadline and never raise SIGPIPE.
+/// `sendToSocket`, which keep the read and write deadlines and never raise SIGPIPE.
 class DcmSocketConnection {
  public:
   explicit DcmSocketConnection(int32_t socket) : socket_(socket) {}
@@ -81,12 +81,16 @@ class DcmSocketConnection {
   /// True when a read has run into the deadline that was set last.
   bool missedReadDeadline() const { return missedReadDeadline_; }
 
+  /// Bounds the writes and handshakes that follow, in the same way.
+  void setWriteDeadline(std::optional<Deadline> deadline);
+  bool missedWriteDeadline() const { return missedWriteDeadline_; }
+
   /// One receive on the socket. At the read deadline the result is -1 with `errno` EAGAIN.
   int32_t receiveFromSocket(std::span<std::byte> buffer);
 
-  /// One send on the socket of `bytes` followed by `more`. A closed peer gives -1 with EPIPE.
-  int32_t sendToSocket(std::span<const std::byte> bytes,
-                       std::span<const std::byte> more = {}) const;
+  /// One send on the socket of `bytes` followed by `more`. A closed peer gives -1 with EPIPE, and
+  /// a peer that takes nothing until the write deadline -1 with EAGAIN.
+  int32_t sendToSocket(std::span<const std::byte> bytes, std::span<const std::byte> more = {});
 
   /// Waits at most `seconds` until one of the connections has data. On success the entries without
   /// data are set to null; null entries are passed over.
@@ -104,6 +108,8 @@ class DcmSocketConnection {
   PlainString peerHost_;
   std::optional<Deadline> readDeadline_;
   bool missedReadDeadline_ = false;
+  std::optional<Deadline> writeDeadline_;
+  bool missedWriteDeadline_ = false;
 };
 
 }  // namespace zolpren

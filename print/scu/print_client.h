@@ -25,7 +25,10 @@ class PrintEventHandler {
 ///
 /// A request waits for its response, and answers the events that come before it. It succeeds when
 /// a response has arrived, whatever that says, and only then sets `status` and `reply`; the latter
-/// is null when no dataset came. After a failure on the wire, drop the association.
+/// is null when no dataset came. After a failure on the wire, drop the association. A printer that
+/// takes nothing, or sends nothing, for the association's time-out of 30 seconds fails the request
+/// with `DulCondWriteTimeout` or, in blocking mode, `DimseCondNoDataAvailable`; the latter aborts
+/// the association.
 ///
 /// Nothing is sent without an association (`DimseCondIllegalAssociation`), without a class UID
 /// (`DimseCondNullKey`), for a class that the printer did not accept
@@ -40,7 +43,8 @@ class PrintAssociationClient : public LoggingObject {
 
   /// Borrowed. Without one, every event is answered with success.
   void setEventHandler(PrintEventHandler* handler) { eventHandler_ = handler; }
-  /// The time-out, in seconds, applies only without blocking.
+  /// The time-out, in seconds, applies only without blocking; with blocking, the association's
+  /// time-out bounds each wait.
   void setBlockMode(DimseBlockingMode mode) { blockMode_ = mode; }
   void setTimeout(int32_t seconds) { timeout_ = seconds; }
   /// Borrowed. It receives a description of every message.
@@ -88,6 +92,9 @@ class PrintAssociationClient : public LoggingObject {
  private:
   enum class Direction : uint8_t { outgoing, incoming };
 
+  /// Seconds; the network's time-out, and so that of every read and write on the association.
+  static constexpr int32_t kNetworkTimeout = 30;
+
   StatusCondition negotiate(std::unique_ptr<AscParameters>& parameters);
   void disconnect();
 
@@ -98,6 +105,10 @@ class PrintAssociationClient : public LoggingObject {
                                   PlainString* affectedUID = nullptr);
   StatusCondition send(uint8_t contextID, DimseMessage message, DcmDataset* data);
   StatusCondition receivePastEvents(DimseMessage& message);
+  /// Even a blocking wait ends at the association's time-out, so that a stalled printer cannot
+  /// hold the user up for ever; it is then aborted.
+  int32_t waitSeconds() const { return blockMode_ == DimseBlocking ? kNetworkTimeout : timeout_; }
+  StatusCondition abortIfStalled(StatusCondition outcome);
   StatusCondition receiveDataOf(const DimseMessage& message, std::unique_ptr<DcmDataset>& data);
   StatusCondition answerEvent(uint8_t contextID, const DimseMessage& message,
                               const DcmDataset* statusDetail);

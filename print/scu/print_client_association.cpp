@@ -13,8 +13,6 @@
 namespace zolpren {
 namespace {
 
-constexpr int32_t kNetworkTimeout = 30;
-
 constexpr uint8_t kPrintContext = 1;
 constexpr uint8_t kPresentationLutContext = 3;
 constexpr uint8_t kAnnotationBoxContext = 5;

@@ -116,8 +116,8 @@ StatusCondition PrintAssociationClient::receivePastEvents(DimseMessage& message)
   while (true) {
     uint8_t contextID = 0;
     std::unique_ptr<DcmDataset> statusDetail;
-    RETURN_IF_BAD(receiveCommand(association_.get(), blockMode_, timeout_, contextID, message,
-                                 &statusDetail));
+    RETURN_IF_BAD(abortIfStalled(receiveCommand(association_.get(), DimseNonBlocking, waitSeconds(),
+                                                contextID, message, &statusDetail)));
     if (!message.as<NEventReportRQ>()) return StatusNormal;
     RETURN_IF_BAD(answerEvent(contextID, message, statusDetail.get()));
   }
@@ -127,11 +127,19 @@ StatusCondition PrintAssociationClient::receiveDataOf(const DimseMessage& messag
                                                       std::unique_ptr<DcmDataset>& data) {
   if (messageHasDataSet(message)) {
     uint8_t contextID = 0;
-    RETURN_IF_BAD(
-        DIMSE_receiveDataSetInMemory(association_.get(), blockMode_, timeout_, contextID, data));
+    RETURN_IF_BAD(abortIfStalled(DIMSE_receiveDataSetInMemory(association_.get(), DimseNonBlocking,
+                                                              waitSeconds(), contextID, data)));
   }
   traceMessage(message, data.get(), Direction::incoming);
   return StatusNormal;
+}
+
+StatusCondition PrintAssociationClient::abortIfStalled(StatusCondition outcome) {
+  if (blockMode_ != DimseBlocking || outcome != DimseCondNoDataAvailable) return outcome;
+  dropAssociation().ignore();
+  return StatusCondition::compose(DimseCondNoDataAvailable,
+                                  concat("DIMSE No data available: the printer sent nothing for ",
+                                         kNetworkTimeout, " seconds; association aborted"));
 }
 
 StatusCondition PrintAssociationClient::answerEvent(uint8_t contextID, const DimseMessage& message,

@@ -1,13 +1,18 @@
+#include <sys/socket.h>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "data/uid/uids.h"
+#include "net/conditions.h"
 #include "net/dimse/receive.h"
+#include "net/transport/tcp.h"
 #include "qrdb/config_file.h"
 #include "security/tls/secure_transport_layer.h"
 #include "support/platform/process.h"
 #include "tests/app/configured_viewer.h"
+#include "tests/fixtures/bounded_wait.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/credentials.h"
 #include "tests/fixtures/image_builder.h"
@@ -316,6 +321,43 @@ TEST_F(ServerShutdown, GoesOverTlsOnlyWithAllItsSettings) {
   }
   EXPECT_THAT(requests, ElementsAre("MURVEL to SECURE", "MURVEL to SECURE"));
   EXPECT_THAT(logText(), Not(HasSubstr("secret")));
+}
+
+TEST_F(ServerShutdown, GivesUpOnAServerThatNeverAnswers) {
+  int32_t silentPort = 0;
+  Socket listener;
+  ASSERT_GOOD(listenOnPort(silentPort, listener));
+  port = std::to_string(silentPort);
+  configure("[NETWORK]\nAETitle = VIEWER\n[QUERY_RETRIEVE]\nServer = qr\nAETitle = QR\nPort = " +
+                port + "\n[PRINT]\nServer = scp",
+            "[[COMMUNICATION]]\n" + printer("LOCAL", ""));
+  ViewerInterface second(configurationFile(), true);
+
+  using std::chrono::seconds;
+  const auto release = [&listener] { listener = Socket(); };
+  auto printServer = std::async(std::launch::async, [&] {
+    return returnsWithin(
+        seconds(50), [&] { return second.stopPrintServer(); }, release);
+  });
+  const StatusCondition queryRetrieveServer = returnsWithin(
+      seconds(50), [&] { return viewer->stopQueryRetrieveServer(); }, release);
+  const StatusCondition printers = printServer.get();
+  EXPECT_EQ(queryRetrieveServer, DulCondReadTimeout);
+  EXPECT_STREQ(printers.text(), ("DUL network read timeout: LOCAL at 127.0.0.1:" + port +
+                                 " did not answer the shutdown request within 30 seconds")
+                                    .c_str());
+
+  // Each had its request written and then aborted.
+  for (int connection = 0; connection < 2 && listener.isOpen(); ++connection) {
+    Socket socket;
+    Ipv4Address address;
+    ASSERT_GOOD(acceptConnection(listener.descriptor(), socket, address));
+    std::string received;
+    for (char next = 0; ::recv(socket.descriptor(), &next, 1, 0) == 1;)
+      received += next;
+    EXPECT_TRUE(received.starts_with('\x01')) << received.size();
+    EXPECT_TRUE(received.ends_with(std::string("\x07\0\0\0\0\x04\0\0\0\0", 10)));
+  }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // Peers on real sockets that break the protocol. None may hang us, pass for good or cost a socket.
 
+#include <chrono>
 #include <thread>
 
 #include "net/transport/plain_socket_connection.h"
+#include "tests/fixtures/bounded_wait.h"
 #include "tests/fixtures/loopback_peers.h"
 #include "tests/net/common.h"
 
 namespace zolpren::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct Misbehaviour {
   std::string_view name;
@@ -101,6 +105,49 @@ TEST_F(HostilePeer, NeverPassesForAnAcceptance) {
     EXPECT_EQ(requestor.request({wire::kVerification}), peer.expected) << peer.name;
     EXPECT_EQ(requestor.association->upperLayer, nullptr);
   }
+}
+
+TEST_F(HostilePeer, ThatNeverAnswersARequestIsAbortedAtTheTimeOut) {
+  int32_t port = 0;
+  Socket listener;
+  ASSERT_GOOD(listenOnPort(port, listener));
+  Socket peer;
+  std::string received;
+  std::jthread server([&] {
+    Ipv4Address address;
+    ASSERT_GOOD(acceptConnection(listener.descriptor(), peer, address));
+    received = receiveRaw(peer);
+  });
+  LoopbackRequestor requestor(static_cast<uint16_t>(port), kDefaultMaxPdu, 1);
+  const StatusCondition outcome = returnsWithin(
+      20s, [&] { return requestor.request({wire::kVerification}); },
+      [&] { ::shutdown(peer.descriptor(), SHUT_RDWR); });
+  server.join();
+  EXPECT_EQ(outcome, DulCondReadTimeout);
+  EXPECT_EQ(requestor.association->upperLayer, nullptr);
+  EXPECT_TRUE(received.starts_with('\x01')) << received.size();
+  EXPECT_TRUE(received.ends_with(wire::abortPdu())) << received.size();
+}
+
+TEST_F(HostilePeer, ThatStopsReadingEndsTheSendAtTheTimeOut) {
+  const LoopbackAcceptor acceptor(1);
+  std::unique_ptr<AscAssociation> association;
+  Socket socket = establish(acceptor, association);
+  constexpr int kSmallBuffer = 4096;
+  ::setsockopt(socket.descriptor(), SOL_SOCKET, SO_RCVBUF, &kSmallBuffer, sizeof kSmallBuffer);
+
+  DimseMessage request = storeRequest();
+  const auto image = makeImage(4096);
+  const StatusCondition outcome = returnsWithin(
+      20s,
+      [&] {
+        return DIMSE_sendMessageWithDataset(association.get(), 1, request, nullptr, image.get());
+      },
+      [&] { socket = Socket(); });
+  EXPECT_EQ(outcome, DimseCondSendFailed);
+  EXPECT_THAT(outcome.text(), HasSubstr("DUL network write timeout: the peer took nothing for 1 "
+                                        "seconds in routine: writeDataPDU; connection closed"));
+  EXPECT_EQ(association->upperLayer->connection, nullptr);
 }
 
 TEST_F(HostilePeer, NeverPassesForAMessage) {

@@ -24,7 +24,8 @@ std::string nextFragment(ScriptedAssociation& peer) {
 }
 
 TEST(StateMachine, FollowsTheStandardsTable) {
-  // PS3.8 table 9-10, Sta1 to Sta13 in each row; "AE4" in Evt6 and "AA2" in Evt18/Sta7 are ours.
+  // PS3.8 table 9-10, Sta1 to Sta13 in each row; "AE4" in Evt6 and "AA1" and "AA2" in Evt18 (Sta5,
+  // Sta7) are ours.
   const std::string_view rows[] = {
       "AE1 - - - - - - - - - - - -",
       "- - - AE2 - - - - - - - - -",
@@ -43,7 +44,7 @@ TEST(StateMachine, FollowsTheStandardsTable) {
       "- - AA1 AA2 AA1 AA1 AA1 AA1 AA1 AA1 AA1 AA1 -",
       "- AA2 AA3 - AA3 AA3 AA3 AA3 AA3 AA3 AA3 AA3 AA2",
       "- AA5 AA4 AA4 AA4 AA4 AA4 AA4 AA4 AA4 AA4 AA4 AR5",
-      "- AA2 - - - - AA2 - - - - - AA2",
+      "- AA2 - - AA1 - AA2 - - - - - AA2",
       "- AA1 AA8 - AA8 AA8 AA8 AA8 AA8 AA8 AA8 AA8 AA7",
   };
   for (int event = 0; event < std::ssize(rows); ++event) {

@@ -331,6 +331,21 @@ TEST_F(ServiceUser, GivesUpOnASilentPrinter) {
   EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status), DimseCondNoDataAvailable);
 }
 
+TEST_F(ServiceUser, AbortsWhenABlockingWaitOutlastsTheAssociationsTimeOut) {
+  printer.beforeResponse = [](PrintExchange&, AscAssociation& association) {
+    return !ASC_hasPendingData(&association, 60);
+  };
+  ASSERT_GOOD(printer.connect(client));
+  uint16_t status = 0;
+  const StatusCondition outcome = client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status);
+  EXPECT_EQ(outcome, DimseCondNoDataAvailable);
+  EXPECT_STREQ(outcome.text(),
+               "DIMSE No data available: the printer sent nothing for 30 seconds; association "
+               "aborted");
+  EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status),
+            DimseCondIllegalAssociation);
+}
+
 TEST_F(ServiceUser, ChecksARequestBeforeSendingIt) {
   uint16_t status = 0;
   EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status),
