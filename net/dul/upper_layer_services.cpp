@@ -73,6 +73,35 @@ StatusCondition awaitAnswer(DulAssociation& association, DulBlockMode mode, DulE
   return peerLeft ? DulCondPeerAborted : DulCondUnexpectedPdu;
 }
 
+void closeAtOnce(DulAssociation& association) {
+  dropTransportConnection(association);
+  association.state = sta1;
+}
+
+/// After an abort, waits for the peer to close the connection, and closes it when the ARTIM timer
+/// runs out first. Leaves the association in Sta1, without a connection.
+void awaitCloseAfterAbort(DulAssociation& association) {
+  while (association.state == sta13) {
+    DulEvent event{};
+    awaitEvent(association, DulBlockMode::timed, kAssociationTimeout, event).ignore();
+    StatusCondition outcome = step(association, event);
+    if (outcome.bad()) outcome = step(association, eventOfFailure(outcome));
+    if (outcome.bad()) closeAtOnce(association);
+  }
+  dropTransportConnection(association);
+}
+
+/// In Sta2 a request that cannot be read, or any other PDU, is answered with an A-ABORT, after
+/// which the connection is closed (PS3.8 9.2).
+void abortInPlaceOfRequest(DulAssociation& association, const StatusCondition& failure) {
+  if (association.state == sta2) step(association, eventOfFailure(failure)).ignore();
+  // What is left of the PDU has had its answer, and must not be taken for the next one.
+  if (association.state == sta13 && association.input.isPending() && skipPDU(association).bad()) {
+    closeAtOnce(association);
+  }
+  awaitCloseAfterAbort(association);
+}
+
 StatusCondition prepareAssociation(const DulNetwork& network, uint32_t maxPDU, bool keepPDU,
                                    std::string_view service,
                                    std::unique_ptr<DulAssociation>& association) {
@@ -130,6 +159,8 @@ StatusCondition DUL_ReceiveAssociationRQ(const DulNetwork* network, DulBlockMode
       awaitAnswer(*association, DulBlockMode::timed, DulEvent::associateRQPdu, sta3, &parameters);
   if (outcome == DulCondUnsupportedPeerProtocol) {
     step(*association, DulEvent::rejectResponse, kUnsupportedProtocol).ignore();
+  } else if (outcome.bad()) {
+    abortInPlaceOfRequest(*association, outcome);
   }
   return outcome;
 }
@@ -173,17 +204,10 @@ StatusCondition DUL_ConfirmRelease(DulAssociation* association) {
 
 StatusCondition DUL_SendAbort(DulAssociation* association) {
   RETURN_IF_BAD(checkAssociationKey(association));
-  RETURN_IF_BAD(step(*association, DulEvent::abortRequest));
-  if (association->state == sta1) return StatusNormal;
-
-  DulEvent event{};
-  awaitEvent(*association, DulBlockMode::timed, kAssociationTimeout, event).ignore();
-  StatusCondition outcome = step(*association, event);
-  if (outcome.bad()) outcome = step(*association, eventOfFailure(outcome));
-  if (outcome.bad()) {
-    dropTransportConnection(*association);
-    association->state = sta1;
-  }
+  // One that has ended, or that awaits only the close, has nothing left to abort.
+  const DulState state = association->state;
+  if (state != sta1 && state != sta13) RETURN_IF_BAD(step(*association, DulEvent::abortRequest));
+  awaitCloseAfterAbort(*association);
   return StatusNormal;
 }
 

@@ -208,7 +208,16 @@ TEST(Abort, SkipsAPduInFlight) {
   ScriptedAssociation peer(dataPdu(Fragment::data, std::string(2500, 'x')) + wire::abortPdu());
   EXPECT_GOOD(ASC_sendAbort(peer.get()));
   EXPECT_EQ(peer.outgoing, wire::abortPdu());
-  EXPECT_EQ(peer.incoming.substr(peer.position), wire::abortPdu());
+  // The peer's A-ABORT, not the data, ended the wait.
+  EXPECT_GT(peer.position, peer.incoming.size() - wire::abortPdu().size());
+  EXPECT_EQ(peer.upperLayer()->state, sta1);
+}
+
+TEST(Abort, EndsThoughARequestAwaitsInTheWait) {
+  ScriptedAssociation peer(wire::request());
+  EXPECT_EQ(receive(peer), DulCondUnexpectedPdu);
+  EXPECT_GOOD(ASC_sendAbort(peer.get()));
+  EXPECT_EQ(peer.upperLayer()->state, sta1);
 }
 
 TEST(PeerMarker, ReachesTheCallbackFromReleaseAndAbort) {
