@@ -224,8 +224,12 @@ StatusCondition DUL_ReceivePDVs(DulAssociation* association, DulBlockMode mode, 
 
   const DulState before = association->state;
   RETURN_IF_BAD(step(*association, event));
-  const bool aborted = association->state == sta13 && before != sta13;
-  return aborted ? DulCondUnexpectedPdu : StatusNormal;
+  if (association->state == sta13 && before != sta13) return DulCondUnexpectedPdu;
+  // The answer to our release; or, after our abort or release, whatever the peer does last.
+  if (association->state == sta1 && event == DulEvent::releaseRPPdu) {
+    return DulCondPeerConfirmedRelease;
+  }
+  return before == sta13 ? DulCondPeerAborted : StatusNormal;
 }
 
 StatusCondition DUL_AdvancePDV(DulAssociation* association, DulPdvItem& pdv) {
