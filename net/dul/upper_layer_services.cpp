@@ -79,7 +79,7 @@ void closeAtOnce(DulAssociation& association) {
 }
 
 /// After an abort, waits for the peer to close the connection, and closes it when the ARTIM timer
-/// runs out first. Leaves the association in Sta1, without a connection.
+/// runs out first. Leaves the association in Sta1.
 void awaitCloseAfterAbort(DulAssociation& association) {
   while (association.state == sta13) {
     DulEvent event{};
@@ -88,7 +88,6 @@ void awaitCloseAfterAbort(DulAssociation& association) {
     if (outcome.bad()) outcome = step(association, eventOfFailure(outcome));
     if (outcome.bad()) closeAtOnce(association);
   }
-  dropTransportConnection(association);
 }
 
 /// In Sta2 a request that cannot be read, or any other PDU, is answered with an A-ABORT, after
@@ -100,6 +99,7 @@ void abortInPlaceOfRequest(DulAssociation& association, const StatusCondition& f
     closeAtOnce(association);
   }
   awaitCloseAfterAbort(association);
+  dropTransportConnection(association);
 }
 
 StatusCondition prepareAssociation(const DulNetwork& network, uint32_t maxPDU, bool keepPDU,

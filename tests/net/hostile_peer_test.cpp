@@ -25,6 +25,15 @@ class HostilePeer : public testing::Test {
     if (peer.closes) ::shutdown(socket.descriptor(), SHUT_WR);
   }
 
+  /// Plays the peer on a fresh connection and checks what the wait for its request gives.
+  static Socket offer(const LoopbackAcceptor& acceptor, const Misbehaviour& peer,
+                      std::unique_ptr<AscAssociation>& association) {
+    Socket socket = connectRaw(acceptor.port());
+    play(socket, peer);
+    EXPECT_EQ(acceptor.await(association), peer.expected) << peer.name;
+    return socket;
+  }
+
   /// Connects a raw peer and accepts its context.
   static Socket establish(const LoopbackAcceptor& acceptor,
                           std::unique_ptr<AscAssociation>& association) {
@@ -59,10 +68,8 @@ TEST_F(HostilePeer, NeverPassesForARequest) {
   };
   const LoopbackAcceptor acceptor(1);
   for (const Misbehaviour& peer : cases) {
-    const Socket socket = connectRaw(acceptor.port());
-    play(socket, peer);
     std::unique_ptr<AscAssociation> association;
-    EXPECT_EQ(acceptor.await(association), peer.expected) << peer.name;
+    offer(acceptor, peer, association);
   }
 }
 
@@ -80,10 +87,8 @@ TEST_F(HostilePeer, WithAnInvalidRequestIsAbortedAndDisconnected) {
   };
   const LoopbackAcceptor acceptor(1);
   for (const Misbehaviour& peer : cases) {
-    const Socket socket = connectRaw(acceptor.port());
-    play(socket, peer);
     std::unique_ptr<AscAssociation> association;
-    EXPECT_EQ(acceptor.await(association), peer.expected) << peer.name;
+    const Socket socket = offer(acceptor, peer, association);
     EXPECT_FALSE(association->upperLayer->connection) << peer.name;
     EXPECT_GOOD(ASC_sendAbort(association.get())) << peer.name;
     association.reset();
