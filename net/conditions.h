@@ -9,7 +9,8 @@
 /// here; they still compare equal to these constants.
 ///
 /// Some report an event and no fault, although they are errors: `DulCondPDataArrived`,
-/// `DulCondPeerRequestedRelease`, `DulCondPeerAborted` and `DulCondAssociationRejected`.
+/// `DulCondPeerRequestedRelease`, `DulCondPeerConfirmedRelease`, `DulCondPeerAborted` and
+/// `DulCondAssociationRejected`.
 namespace zolpren {
 
 class ConsoleStreams;
@@ -139,6 +140,8 @@ inline constexpr StatusConstant DulCondWriteTimeout =
     networkError(0x324, "DUL network write timeout");
 inline constexpr StatusConstant DulCondChildProcessError =
     networkError(0x326, "cannot start a child process");
+inline constexpr StatusConstant DulCondPeerConfirmedRelease =
+    networkError(0x327, "DUL Peer Confirmed Release");
 
 /// Good, but no association came of it: the connection now belongs to a child process.
 inline constexpr StatusConstant DulCondChildProcessStarted{

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "data/base/conditions.h"
 #include "data/uid/uids.h"
 #include "net/conditions.h"
 #include "support/text/format.h"
@@ -19,6 +20,12 @@ To convertRole(From role) {
 
 bool isAccepted(const DulContextItem& context) {
   return context.result == ContextResult::acceptance;
+}
+
+bool proposes(const DulContextItem& proposal, std::string_view transferSyntax) {
+  return std::ranges::any_of(proposal.transferSyntaxes, [&](const DulTransferSyntaxItem& item) {
+    return item.transferSyntax == transferSyntax;
+  });
 }
 
 StatusCondition codingError(std::string_view routine, std::string_view fault) {
@@ -75,11 +82,8 @@ StatusCondition answerProposal(AscParameters& parameters, const DulContextItem& 
                                AscRole acceptedRole) {
   RETURN_IF_BAD(checkSyntaxCount(proposal, kGetRoutine));
   const bool known = std::ranges::count(abstractSyntaxes, proposal.abstractSyntax.view()) != 0;
-  const bool offered = std::ranges::any_of(proposal.transferSyntaxes, [&](const auto& item) {
-    return item.transferSyntax == transferSyntax;
-  });
   const uint8_t id = proposal.contextID;
-  if (known && offered) {
+  if (known && proposes(proposal, transferSyntax)) {
     return ASC_acceptPresentationContext(parameters, id, transferSyntax, acceptedRole);
   }
 
@@ -156,10 +160,13 @@ StatusCondition ASC_findAcceptedTransferSyntax(const AscParameters& parameters, 
 
 StatusCondition updateRequestedContexts(DulServiceParameters& service) {
   const DulContextIndex proposals(service.requestedContexts);
-  for (const DulContextItem& answer : service.acceptedContexts) {
-    if (DulContextItem* proposal = proposals.findPresentationContextByID(answer.contextID)) {
-      updateRequestedPCFromAcceptedPC(*proposal, answer);
+  for (DulContextItem& answer : service.acceptedContexts) {
+    DulContextItem* proposal = proposals.findPresentationContextByID(answer.contextID);
+    // An acceptance in a syntax that was not offered cannot be used, and so counts as a refusal.
+    if (isAccepted(answer) && !(proposal && proposes(*proposal, answer.acceptedTransferSyntax))) {
+      answer.result = ContextResult::transferSyntaxesNotSupported;
     }
+    if (proposal) updateRequestedPCFromAcceptedPC(*proposal, answer);
   }
   return StatusNormal;
 }
@@ -169,6 +176,10 @@ StatusCondition ASC_acceptPresentationContext(AscParameters& parameters, uint8_t
                                               AscRole acceptedRole) {
   DulContextItem* proposal = findContextById(parameters.service.requestedContexts, contextID);
   if (!proposal) return AscCondBadPresentationContextId;
+  if (!proposes(*proposal, transferSyntax)) {
+    return withDetail(DcmCondIllegalCall, concat("transfer syntax ", transferSyntax,
+                                                 " not proposed for context ", contextID));
+  }
   DulContextItem& answer =
       answerWith(ContextResult::acceptance, *proposal, parameters.service.acceptedContexts);
   answer.acceptedTransferSyntax = transferSyntax;

@@ -57,10 +57,12 @@ StatusCondition ASC_findAcceptedPresentationContext(const AscParameters& paramet
 StatusCondition ASC_findAcceptedTransferSyntax(const AscParameters& parameters, uint8_t contextID,
                                                std::string_view& transferSyntax);
 
-/// Writes the acceptor's answers into the proposals.
+/// Writes the acceptor's answers into the proposals. An acceptance in a transfer syntax that was
+/// not proposed, or of a context that was not, becomes a refusal (transfer syntaxes not supported).
 StatusCondition updateRequestedContexts(DulServiceParameters& service);
 
-/// A later answer to a context replaces an earlier one.
+/// A later answer to a context replaces an earlier one. A transfer syntax that the requestor did
+/// not propose for the context is `DcmCondIllegalCall`.
 StatusCondition ASC_acceptPresentationContext(AscParameters& parameters, uint8_t contextID,
                                               std::string_view transferSyntax,
                                               AscRole acceptedRole = AscRole::standard);

@@ -159,7 +159,11 @@ StatusCondition DIMSE_fetchNextPDV(AscAssociation* association, DimseBlockingMod
     if (outcome.good()) return outcome;
   }
   if (outcome == DulCondNullKey) return DimseCondIllegalAssociation;
-  if (outcome == DulCondPeerRequestedRelease || outcome == DulCondPeerAborted) return outcome;
+  // Ends of the association, which the caller answers or cleans up after.
+  if (outcome == DulCondPeerRequestedRelease || outcome == DulCondPeerConfirmedRelease ||
+      outcome == DulCondPeerAborted) {
+    return outcome;
+  }
   return DIMSE_wrapCondition(DimseCondReadPdvFailed, outcome);
 }
 

@@ -300,11 +300,14 @@ StatusCondition DUL_actionAA5(const DulStep& step) { return DUL_actionAR5(step);
 StatusCondition DUL_actionAA6(const DulStep& step) { return skipPDU(enterNextState(step)); }
 
 StatusCondition DUL_actionAA7(const DulStep& step) {
-  return sendAbortTCP(kAbortForUnexpectedPdu, enterNextState(step));
+  DulAssociation& association = enterNextState(step);
+  RETURN_IF_BAD(sendAbortTCP(kAbortForUnexpectedPdu, association));
+  // Left unread, the PDU would come back as the next event, and be answered again.
+  return association.input.isPending() ? skipPDU(association) : StatusNormal;
 }
 
 StatusCondition DUL_actionAA8(const DulStep& step) {
-  StatusCondition outcome = DUL_actionAA7(step);
+  StatusCondition outcome = sendAbortTCP(kAbortForUnexpectedPdu, enterNextState(step));
   startArtim(step.association);
   return outcome;
 }

@@ -70,7 +70,8 @@ StatusCondition DUL_RefuseAssociationRQ(DulAssociation* association, DulRejectPa
 /// Asks for a release and waits for the answer within the association's time-out. It is good only
 /// when the release is complete, and otherwise fails as establishment does, but for two events:
 ///
-/// `DulCondPDataArrived`: data crossed the request. Take it or leave it, and call again.
+/// `DulCondPDataArrived`: data crossed the request. Take it or leave it, and call again. Should the
+/// answer come while the data is taken, that read says `DulCondPeerConfirmedRelease`.
 ///
 /// `DulCondPeerRequestedRelease`: both sides asked at once. The requestor of the association calls
 /// `DUL_ConfirmRelease` and then this again. The acceptor calls this again, is told the same once
@@ -78,7 +79,8 @@ StatusCondition DUL_RefuseAssociationRQ(DulAssociation* association, DulRejectPa
 StatusCondition DUL_RequestRelease(DulAssociation* association);
 StatusCondition DUL_ConfirmRelease(DulAssociation* association);
 
-/// Sends an abort and waits, within the association's time-out, for whatever the peer does next.
+/// Sends an abort and waits, within the association's time-out, for the peer to close; then closes.
+/// An association that has ended, or that awaits only its close, is closed without a new abort.
 StatusCondition DUL_SendAbort(DulAssociation* association);
 
 /// Closes the connection, if there still is one, and frees the record.
@@ -90,7 +92,9 @@ StatusCondition DUL_SendPDVs(DulAssociation* association, DulPdvList pdvs);
 
 /// Reads the next PDU. `DulCondPDataArrived` says that `DUL_AdvancePDV` has PDVs to give. A PDU
 /// that has no place in the present state aborts the association: `DulCondUnexpectedPdu`. After
-/// `DulCondReadTimeout` the call may be repeated.
+/// `DulCondReadTimeout` the call may be repeated. The answer to our release request gives
+/// `DulCondPeerConfirmedRelease`; whatever the peer does after our abort or our answer to its
+/// release gives `DulCondPeerAborted`. Both leave nothing to do but close.
 StatusCondition DUL_ReceivePDVs(DulAssociation* association, DulBlockMode mode, int32_t timeout);
 
 /// Gives the next PDV of the PDU last read, or `DulCondNoPdvs`.

@@ -73,6 +73,35 @@ StatusCondition awaitAnswer(DulAssociation& association, DulBlockMode mode, DulE
   return peerLeft ? DulCondPeerAborted : DulCondUnexpectedPdu;
 }
 
+void closeAtOnce(DulAssociation& association) {
+  dropTransportConnection(association);
+  association.state = sta1;
+}
+
+/// After an abort, waits for the peer to close the connection, and closes it when the ARTIM timer
+/// runs out first. Leaves the association in Sta1.
+void awaitCloseAfterAbort(DulAssociation& association) {
+  while (association.state == sta13) {
+    DulEvent event{};
+    awaitEvent(association, DulBlockMode::timed, kAssociationTimeout, event).ignore();
+    StatusCondition outcome = step(association, event);
+    if (outcome.bad()) outcome = step(association, eventOfFailure(outcome));
+    if (outcome.bad()) closeAtOnce(association);
+  }
+}
+
+/// In Sta2 a request that cannot be read, or any other PDU, is answered with an A-ABORT, after
+/// which the connection is closed (PS3.8 9.2).
+void abortInPlaceOfRequest(DulAssociation& association, const StatusCondition& failure) {
+  if (association.state == sta2) step(association, eventOfFailure(failure)).ignore();
+  // What is left of the PDU has had its answer, and must not be taken for the next one.
+  if (association.state == sta13 && association.input.isPending() && skipPDU(association).bad()) {
+    closeAtOnce(association);
+  }
+  awaitCloseAfterAbort(association);
+  dropTransportConnection(association);
+}
+
 StatusCondition prepareAssociation(const DulNetwork& network, uint32_t maxPDU, bool keepPDU,
                                    std::string_view service,
                                    std::unique_ptr<DulAssociation>& association) {
@@ -129,6 +158,8 @@ StatusCondition DUL_ReceiveAssociationRQ(const DulNetwork* network, DulBlockMode
       awaitAnswer(*association, DulBlockMode::timed, DulEvent::associateRQPdu, sta3, &parameters);
   if (outcome == DulCondUnsupportedPeerProtocol) {
     step(*association, DulEvent::rejectResponse, kUnsupportedProtocol).ignore();
+  } else if (outcome.bad()) {
+    abortInPlaceOfRequest(*association, outcome);
   }
   return outcome;
 }
@@ -172,17 +203,10 @@ StatusCondition DUL_ConfirmRelease(DulAssociation* association) {
 
 StatusCondition DUL_SendAbort(DulAssociation* association) {
   RETURN_IF_BAD(checkAssociationKey(association));
-  RETURN_IF_BAD(step(*association, DulEvent::abortRequest));
-  if (association->state == sta1) return StatusNormal;
-
-  DulEvent event{};
-  awaitEvent(*association, DulBlockMode::timed, kAssociationTimeout, event).ignore();
-  StatusCondition outcome = step(*association, event);
-  if (outcome.bad()) outcome = step(*association, eventOfFailure(outcome));
-  if (outcome.bad()) {
-    dropTransportConnection(*association);
-    association->state = sta1;
-  }
+  // One that has ended, or that awaits only the close, has nothing left to abort.
+  const DulState state = association->state;
+  if (state != sta1 && state != sta13) RETURN_IF_BAD(step(*association, DulEvent::abortRequest));
+  awaitCloseAfterAbort(*association);
   return StatusNormal;
 }
 
@@ -199,8 +223,12 @@ StatusCondition DUL_ReceivePDVs(DulAssociation* association, DulBlockMode mode, 
 
   const DulState before = association->state;
   RETURN_IF_BAD(step(*association, event));
-  const bool aborted = association->state == sta13 && before != sta13;
-  return aborted ? DulCondUnexpectedPdu : StatusNormal;
+  if (association->state == sta13 && before != sta13) return DulCondUnexpectedPdu;
+  // The answer to our release; or, after our abort or release, whatever the peer does last.
+  if (association->state == sta1 && event == DulEvent::releaseRPPdu) {
+    return DulCondPeerConfirmedRelease;
+  }
+  return before == sta13 ? DulCondPeerAborted : StatusNormal;
 }
 
 StatusCondition DUL_AdvancePDV(DulAssociation* association, DulPdvItem& pdv) {

@@ -96,9 +96,10 @@ StatusCondition buildContextItems(DulPduType type, const DulContextItem& context
   constexpr std::string_view kName = "Presentation Context too long";
   item = {};
   item.contextID = context.contextID;
-  item.result = context.result;
   size_t length = kContextFixedSize;
+  // In a request the result byte is reserved, and so 0 (PS3.8 9.3.2.2).
   if (!isRequest(type)) {
+    item.result = context.result;
     RETURN_IF_BAD(addTransferSyntax(context.acceptedTransferSyntax, item, length));
     return setHeader(item, DulItemType::presentationContextAC, length, kName);
   }

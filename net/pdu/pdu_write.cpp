@@ -63,7 +63,8 @@ void streamRoleItems(const DulQueue<DulRoleSubItem>& items, PduWriter& out) {
 
 void streamExtNegItem(const DulExtNegItem& item, PduWriter& out) {
   const auto length = static_cast<uint16_t>(extNegItemLength(item));
-  out.writeHeader(DulItemHeader{DulItemType::extendedNegotiation, item.reserved, length});
+  // Reserved fields go out as 0, even in an item that came from the peer (PS3.8 9.3).
+  out.writeHeader(DulItemHeader{DulItemType::extendedNegotiation, 0, length});
   streamCountedUid(item.sopClassUID, out);
   out.put(item.serviceClassAppInfo);
 }

@@ -63,6 +63,36 @@ TEST(Contexts, AreCheckedWhenProposedAndRead) {
             AscCondBadPresentationContextId);
 }
 
+TEST(Negotiation, AcceptsOnlyATransferSyntaxThatWasProposed) {
+  auto proposals = newParameters();
+  ASSERT_GOOD(ASC_proposePresentationContext(*proposals, 1, kEcho, Uids{kImplicit}));
+  EXPECT_EQ(ASC_acceptPresentationContext(*proposals, 1, kExplicit), DcmCondIllegalCall);
+  EXPECT_EQ(ASC_acceptedContextCount(*proposals), 0);
+
+  // An acceptor that answers context 1 in a syntax that it was not offered.
+  int32_t port = 0;
+  Socket listener;
+  ASSERT_GOOD(listenOnPort(port, listener));
+  const std::jthread acceptor([&] {
+    Socket socket;
+    Ipv4Address address;
+    ASSERT_GOOD(acceptConnection(listener.descriptor(), socket, address));
+    sendRaw(socket, wire::associate(2, wire::answer(1, 0, kExplicit) + wire::answer(3, 0) +
+                                           wire::userInfo()));
+    receiveRaw(socket);
+  });
+  LoopbackRequestor requestor(static_cast<uint16_t>(port));
+  ASSERT_GOOD(requestor.request({kEcho, kEcho}, {kImplicit}));
+  const AscParameters& parameters = *requestor.association->parameters;
+  EXPECT_EQ(ASC_acceptedContextCount(parameters), 1);
+  AscPresentationContext context;
+  EXPECT_EQ(ASC_findAcceptedPresentationContext(parameters, 1, context),
+            AscCondBadPresentationContextId);
+  EXPECT_GOOD(ASC_findAcceptedPresentationContext(parameters, 3, context));
+  ASSERT_GOOD(ASC_getPresentationContext(parameters, 0, context));
+  EXPECT_EQ(context.result, ContextResult::transferSyntaxesNotSupported);
+}
+
 TEST(Negotiation, CarriesEachAnswerBackToTheRequestor) {
   LoopbackAcceptor acceptor;
   acceptor.maxPDU = 8192;

@@ -29,6 +29,15 @@ class HostilePeer : public testing::Test {
     if (peer.closes) ::shutdown(socket.descriptor(), SHUT_WR);
   }
 
+  /// Plays the peer on a fresh connection and checks what the wait for its request gives.
+  static Socket offer(const LoopbackAcceptor& acceptor, const Misbehaviour& peer,
+                      std::unique_ptr<AscAssociation>& association) {
+    Socket socket = connectRaw(acceptor.port());
+    play(socket, peer);
+    EXPECT_EQ(acceptor.await(association), peer.expected) << peer.name;
+    return socket;
+  }
+
   /// Connects a raw peer and accepts its context.
   static Socket establish(const LoopbackAcceptor& acceptor,
                           std::unique_ptr<AscAssociation>& association) {
@@ -63,10 +72,32 @@ TEST_F(HostilePeer, NeverPassesForARequest) {
   };
   const LoopbackAcceptor acceptor(1);
   for (const Misbehaviour& peer : cases) {
-    const Socket socket = connectRaw(acceptor.port());
-    play(socket, peer);
     std::unique_ptr<AscAssociation> association;
-    EXPECT_EQ(acceptor.await(association), peer.expected) << peer.name;
+    offer(acceptor, peer, association);
+  }
+}
+
+TEST_F(HostilePeer, WithAnInvalidRequestIsAbortedAndDisconnected) {
+  const std::string contexts = wire::proposal(1) + wire::userInfo();
+  const Misbehaviour cases[] = {
+      {"repeated ID", wire::associate(1, wire::proposal(1) + contexts), true,
+       DulCondContextTranslationFailure},
+      {"long application context name",
+       wire::associate(1, contexts, 1, "1.2.840.10008.3.1.1.1." + std::string(43, '1')), true,
+       DulCondIllegalPdu},
+      {"4 GB request", hex("01 00 ffffffff"), true, DulCondIllegalPduLength},
+      {"peer that stays", wire::associate(1, wire::proposal(1) + contexts), false,
+       DulCondContextTranslationFailure},
+  };
+  const LoopbackAcceptor acceptor(1);
+  for (const Misbehaviour& peer : cases) {
+    std::unique_ptr<AscAssociation> association;
+    const Socket socket = offer(acceptor, peer, association);
+    EXPECT_FALSE(association->upperLayer->connection) << peer.name;
+    EXPECT_GOOD(ASC_sendAbort(association.get())) << peer.name;
+    association.reset();
+    // AA-1 sends the A-ABORT of a service user (PS3.8 9.3.8).
+    EXPECT_EQ(receiveRaw(socket), hex("07 00 00000004 00000000")) << peer.name;
   }
 }
 

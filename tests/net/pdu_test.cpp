@@ -79,6 +79,24 @@ TEST(PduWriting, RequestPutsRolesBeforeTheVersionName) {
   EXPECT_THAT(encode(parameters), HasSubstr(item(0x51, hex("a504805a"))));
 }
 
+TEST(PduWriting, SendsReservedFieldsAsZero) {
+  // A context as the association layer proposes it, not yet answered.
+  DulServiceParameters parameters = requestParameters();
+  parameters.requestedContexts.begin()->result = ContextResult::proposed;
+  EXPECT_EQ(encode(parameters), wire::request());
+
+  // An acceptance that hands back a requested extended negotiation whose reserved byte was set.
+  parameters.calledImplementationClassUID = "1.2.3";
+  DulQueue_enqueue(parameters.acceptedContexts,
+                   makeContextItem({}, {}, 1, ContextResult::acceptance, wire::kVerification,
+                                   wire::kImplicit));
+  parameters.acceptedExtNegList = std::make_shared<DulExtNegList>();
+  parameters.acceptedExtNegList->push_back({"1.2", {std::byte{9}}, 0x7F});
+  EXPECT_EQ(encode(parameters, DulPduType::associateAC),
+            wire::associate(2, wire::answer(1, 0) +
+                                   wire::userInfo(item(0x56, hex("0003") + "1.2" + hex("09")))));
+}
+
 TEST(PduWriting, RefusesWhatItCannotEncode) {
   const auto encodeWith = [](auto change) {
     DulServiceParameters parameters = requestParameters();

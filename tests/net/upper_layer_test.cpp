@@ -205,11 +205,36 @@ TEST(Release, FinishesWhenDataCrossesIt) {
   EXPECT_EQ(peer.outgoing, wire::releaseRequest());
 }
 
+TEST(Receiving, SaysHowAnAssociationThatIsGoingEnded) {
+  const std::tuple<std::string_view, DulState, std::string, bool, StatusCondition> cases[] = {
+      {"release answered", sta7, wire::releaseResponse(), true, DulCondPeerConfirmedRelease},
+      {"closed after our abort", sta13, "", false, DulCondPeerAborted},
+      {"aborted after our abort", sta13, wire::abortPdu(), true, DulCondPeerAborted},
+      {"data after our abort", sta13, dataPdu(Fragment::lastCommand, wire::echoCommand()), true,
+       DulCondPeerAborted},
+  };
+  for (const auto& [name, state, bytes, staysOpen, expected] : cases) {
+    ScriptedAssociation peer(bytes);
+    peer.staysOpen = staysOpen;
+    peer.upperLayer()->state = state;
+    EXPECT_EQ(receiveNext(peer.get()).outcome, expected) << name;
+  }
+}
+
 TEST(Abort, SkipsAPduInFlight) {
   ScriptedAssociation peer(dataPdu(Fragment::data, std::string(2500, 'x')) + wire::abortPdu());
   EXPECT_GOOD(ASC_sendAbort(peer.get()));
   EXPECT_EQ(peer.outgoing, wire::abortPdu());
-  EXPECT_EQ(peer.incoming.substr(peer.position), wire::abortPdu());
+  // The peer's A-ABORT, not the data, ended the wait.
+  EXPECT_GT(peer.position, peer.incoming.size() - wire::abortPdu().size());
+  EXPECT_EQ(peer.upperLayer()->state, sta1);
+}
+
+TEST(Abort, EndsThoughARequestAwaitsInTheWait) {
+  ScriptedAssociation peer(wire::request());
+  EXPECT_EQ(receive(peer), DulCondUnexpectedPdu);
+  EXPECT_GOOD(ASC_sendAbort(peer.get()));
+  EXPECT_EQ(peer.upperLayer()->state, sta1);
 }
 
 TEST(PeerMarker, ReachesTheCallbackFromReleaseAndAbort) {
