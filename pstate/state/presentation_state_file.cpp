@@ -55,12 +55,16 @@ StatusCondition PresentationStateObject::readModules(const DcmItem& dataset) {
   RETURN_IF_BAD(identity_.readFromItem(dataset));
   RETURN_IF_BAD(shutters_.readFromItem(dataset));
   RETURN_IF_BAD(readAttributes(dataset, imageRotation_, imageHorizontalFlip_));
-  const uint16_t degrees = u16OrZero(imageRotation_);
-  if (hasValues(imageRotation_, 1) && degrees != 0 && rotationCode() == RotationCode::none) {
-    // Only right angles are defined; any other is shown as none, and so must be written.
-    log().print("Warning: imageRotation ", degrees, " is none of 0, 90, 180 and 270", kInState,
-                "; set to 0");
-    RETURN_IF_BAD(assignOnlyValue(imageRotation_, 0));
+  // One right angle is defined. The first of several values is shown, and an angle that is no
+  // right angle is shown as none; so each must be written.
+  const uint16_t first = u16OrZero(imageRotation_);
+  const uint16_t shown = rotationCode() == RotationCode::none ? 0 : first;
+  if (!imageRotation_.isEmpty() && (!hasValues(imageRotation_, 1) || first != shown)) {
+    PlainString values;
+    imageRotation_.getAllValuesString(values).ignore();
+    log().print("Warning: imageRotation ", values, " is none of 0, 90, 180 and 270", kInState,
+                "; set to ", shown);
+    RETURN_IF_BAD(assignOnlyValue(imageRotation_, shown));
   }
 
   StatusCondition result = modality_.readFromItem(dataset, ItemCount::exactlyOne);

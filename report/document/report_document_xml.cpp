@@ -16,6 +16,44 @@ namespace {
 
 constexpr unsigned char kLastAscii = 0x7F;
 
+/// The bytes of the UTF-8 sequence at the front of `text` when they are one character above
+/// U+007F that XML 1.0 allows; 0 when they are not: a stray or overlong byte, a surrogate, U+FFFE,
+/// U+FFFF, or beyond U+10FFFF.
+size_t utf8CharacterLength(std::string_view text) {
+  const auto byteAt = [&](size_t index) { return static_cast<unsigned char>(text[index]); };
+  const unsigned char lead = byteAt(0);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
+
+  uint32_t code = lead & (0x7FU >> length);
+  for (size_t index = 1; index < length; ++index) {
+    if ((byteAt(index) & 0xC0U) != 0x80U) return 0;
+    code = code << 6U | (byteAt(index) & 0x3FU);
+  }
+  constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool allowed = code >= kShortest[length] && code <= 0x10FFFF &&
+                       (code < 0xD800 || code > 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
+  return allowed ? length : 0;
+}
+
+/// Copies `xml`, each byte above 127 that is no character of the document's encoding becoming a
+/// reference to U+FFFD. Without `utf8`, no such byte is a character.
+void writeKnownCharacters(std::ostream& stream, std::string_view xml, bool utf8) {
+  while (!xml.empty()) {
+    size_t length = 1;
+    if (static_cast<unsigned char>(xml.front()) > kLastAscii) {
+      length = utf8 ? utf8CharacterLength(xml) : 0;
+    }
+    if (length == 0) {
+      stream << "&#65533;";
+      length = 1;
+    } else {
+      stream.write(xml.data(), static_cast<std::streamsize>(length));
+    }
+    xml.remove_prefix(length);
+  }
+}
+
 }  // namespace
 
 class ReportDocument::XmlExport {
@@ -195,23 +233,19 @@ StatusCondition ReportDocument::exportXml(std::ostream& stream, uint32_t flags) 
   if (!checkValidity()) return ReportCondInvalidDocument;
   refreshAttributes();
   // Without an encoding that XML can name, the document says UTF-8, or nothing, which means the
-  // same; a byte above 127 of the report's texts is then no character that anyone could know.
+  // same; a byte above 127 of the report's texts is then no character that anyone could know. In
+  // UTF-8, so is a byte that makes no character.
   const std::string_view encoding = xmlEncodingOfCharacterSet(characterSet_);
-  if (characterSet_ != ReportCharacterSet::ascii && encoding != kUnmappableCharacterSet &&
-      !encoding.empty()) {
+  const bool named = characterSet_ != ReportCharacterSet::ascii &&
+                     encoding != kUnmappableCharacterSet && !encoding.empty();
+  if (named && characterSet_ != ReportCharacterSet::utf8) {
     StatusCondition result = XmlExport(*this, stream, flags).write();
     stream.flush();
     return result;
   }
   std::ostringstream xml;
   StatusCondition result = XmlExport(*this, xml, flags).write();
-  for (const char byte : std::move(xml).str()) {
-    if (static_cast<unsigned char>(byte) > kLastAscii) {
-      stream << "&#65533;";
-    } else {
-      stream.put(byte);
-    }
-  }
+  writeKnownCharacters(stream, std::move(xml).str(), /*utf8=*/named);
   stream.flush();
   return result;
 }

@@ -310,6 +310,10 @@ TEST(StateReading, ValuesThatNoStateMayHoldAreReadWithAWarningAndNotWrittenBack)
       {{{tag::ImageRotation, "45"}, {tag::ImageHorizontalFlip, "Y"}},
        "Warning: imageRotation 45 is none of 0, 90, 180 and 270 in presentation state; set to 0",
        {{tag::ImageRotation, "0"}, {tag::ImageHorizontalFlip, "Y"}}},
+      // The first of several values is shown, and so is the one to write.
+      {{{tag::ImageRotation, R"(90\180)"}, {tag::ImageHorizontalFlip, "N"}},
+       R"(Warning: imageRotation 90\180 is none of 0, 90, 180 and 270 in presentation state; set to 90)",
+       {{tag::ImageRotation, "90"}, {tag::ImageHorizontalFlip, "N"}}},
       {{{tag::PresentationLUTShape, "LIN OD"}},
        "Warning: LIN OD found in presentation state; set to IDENTITY",
        {{tag::PresentationLUTShape, "IDENTITY"}}},

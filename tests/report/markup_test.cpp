@@ -113,16 +113,22 @@ TEST_F(Markup, XmlFlagsChooseAmongTheVariants) {
 
 TEST_F(Markup, XmlCarriesOnlyTheCharactersOfItsDeclaredSet) {
   const TemporaryFolder folder;
-  report_.addText("1", Relation::hasObsContext,
-                  "Gr\xF6\xDF"
-                  "e");
-  // Without a set that XML can name, the bytes above 127 stand for unknown characters.
-  const std::pair<const char*, const char*> cases[] = {{"", "Gr&#65533;&#65533;e"},
-                                                       {"ISO_IR 6", "Gr&#65533;&#65533;e"},
-                                                       {"ISO_IR 13", "Gr&#65533;&#65533;e"},
-                                                       {"ISO_IR 100",
-                                                        "Gr\xF6\xDF"
-                                                        "e"}};
+  // Two letters of Latin-1, one of UTF-8, and the UTF-8 form of U+FFFF, which XML forbids.
+  const std::string text =
+      "Gr\xF6\xDF"
+      "e \xC3\xB6 \xEF\xBF\xBF";
+  report_.addText("1", Relation::hasObsContext, text);
+  const std::string unknown = "&#65533;";
+  const std::string allUnknown =
+      "Gr" + unknown + unknown + "e " + unknown + unknown + " " + unknown + unknown + unknown;
+  // Without a set that XML can name, the bytes above 127 stand for unknown characters; in UTF-8,
+  // so do the bytes that make no character that XML allows.
+  const std::pair<const char*, std::string> cases[] = {
+      {"", allUnknown},
+      {"ISO_IR 6", allUnknown},
+      {"ISO_IR 13", allUnknown},
+      {"ISO_IR 100", text},
+      {"ISO_IR 192", "Gr" + unknown + unknown + "e \xC3\xB6 " + unknown + unknown + unknown}};
   for (const auto& [characterSet, expected] : cases) {
     ASSERT_GOOD(report_.assignSpecificCharacterSet(characterSet));
     const std::string xml = xmlOf(report_);
