@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 #include "net/transport/socket.h"
@@ -59,12 +60,17 @@ TransportStatus DcmSecureSocketConnection::connectHandshake() {
 
 bool DcmSecureSocketConnection::expectPeerHost() {
   SSL* session = session_.get();
-  const char* host = peerHost().c_str();
   if (peerHost().empty() || (SSL_get_verify_mode(session) & SSL_VERIFY_PEER) == 0) return true;
-  if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session), host) > 0) return true;
+  if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session), peerHost().c_str()) > 0) return true;
   ERR_clear_error();
+  // Neither certificates nor the server name indication (RFC 6066 3) write the final dot of an
+  // absolute name.
+  std::string_view name = peerHost().view();
+  if (name.size() > 1 && name.ends_with('.')) name.remove_suffix(1);
+  const PlainString host(name);
   SSL_set_hostflags(session, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-  return SSL_set1_host(session, host) > 0 && SSL_set_tlsext_host_name(session, host) > 0;
+  return SSL_set1_host(session, host.c_str()) > 0 &&
+         SSL_set_tlsext_host_name(session, host.c_str()) > 0;
 }
 
 bool DcmSecureSocketConnection::missedPeerHost() const {

@@ -21,7 +21,8 @@ class DcmSecureSocketConnection : public DcmSocketConnection {
   /// When the session verifies its peer and `peerHost` is set, the certificate must name that host
   /// as RFC 6125 describes: an IP address by an IP address entry; any other host by a DNS name, in
   /// which a wildcard stands for a whole left-most label only, or, in a certificate without DNS
-  /// names, by the subject's common name. Only a DNS name goes out as the server name indication.
+  /// names, by the subject's common name. Only a DNS name goes out as the server name indication,
+  /// and the final dot of an absolute name is matched and sent as if it were not there.
   TransportStatus connectHandshake() override;
 
   /// Takes a cipher list in the library's syntax. Success only means that the request goes out

@@ -112,13 +112,18 @@ class Tls : public TlsTest {
     return {*makeLayer(TlsRole::acceptor, &server), *makeLayer(TlsRole::requestor, &client)};
   }
 
-  /// Connects `layer` to an `openssl s_server` that presents `own` and answers each line reversed.
-  Connection connectToOpenssl(DcmTransportLayer& layer, const Credentials& own) {
+  /// Connects `layer` to an `openssl s_server` that presents `own` and answers each line reversed;
+  /// `more` are further options of the server.
+  Connection connectToOpenssl(DcmTransportLayer& layer, const Credentials& own,
+                              const std::vector<std::string>& more = {}) {
     if (peer.valid()) peer.get();
     const std::string path = authority.folder().path("s");
-    peer = startOpenssl({"s_server", "-unix", path, "-naccept", "1", "-rev", "-cert",
-                         own.certificate, "-key", own.key, "-CAfile", authority.certificate(),
-                         "-Verify", "1", "-verify_return_error"});
+    std::vector<std::string> arguments{"s_server", "-unix", path, "-naccept", "1", "-rev"};
+    arguments.insert(arguments.end(),
+                     {"-cert", own.certificate, "-key", own.key, "-CAfile", authority.certificate(),
+                      "-Verify", "1", "-verify_return_error"});
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    peer = startOpenssl(arguments);
     sockaddr_un address{AF_UNIX, {}};
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -177,6 +182,21 @@ TEST_F(Tls, ConnectsToOpensslWithMutualAuthentication) {
 
   connection = connectToOpenssl(*makeLayer(TlsRole::requestor, nullptr), server);
   EXPECT_EQ(connection->connectHandshake(), tlsError);
+}
+
+TEST_F(Tls, AnAbsoluteHostNameIsMatchedAndAnnouncedWithoutItsFinalDot) {
+  const Credentials named = authority.issue("named", {.subjectAltName = "DNS:localhost"});
+  // This server breaks off a handshake that announces any other name than "localhost".
+  const std::vector<std::string> onlyLocalhost = {
+      "-servername", "localhost", "-servername_fatal", "-cert2", named.certificate,
+      "-key2",       named.key};
+  const auto layer = makeLayer(TlsRole::requestor, &client);
+  for (const char* host : {"localhost", "LOCALHOST."}) {
+    const Connection connection = connectToOpenssl(*layer, named, onlyLocalhost);
+    connection->setPeerHost(host);
+    EXPECT_EQ(connection->connectHandshake(), success)
+        << host << ' ' << connection->statusText(tlsError);
+  }
 }
 
 TEST_F(Tls, AcceptsOpensslWithMutualAuthenticationAndResumesItsSession) {
