@@ -151,16 +151,11 @@ bool DiOverlayBitplane::setShutterValue(uint16_t pValue) {
 
 bool DiOverlayBitplane::scaleGeometry(const DiScaledAxis& columns, const DiScaledAxis& rows,
                                       FrameSize setSize) {
-  const std::optional<DiScaledAxis::Share> across = columns.share(area_.left, area_.size.columns);
-  const std::optional<DiScaledAxis::Share> down = rows.share(area_.top, area_.size.rows);
+  const std::optional<DiScaledAxis::Share> across =
+      columns.share(area_.left, area_.size.columns, startLeft_);
+  const std::optional<DiScaledAxis::Share> down = rows.share(area_.top, area_.size.rows, startTop_);
   if (!across || !down) return false;
-  // The grid's places of the shown area begin at the start.
-  const auto places = [](std::vector<int64_t> shown, int64_t start) {
-    for (int64_t& place : shown)
-      place += start;
-    return shown;
-  };
-  grid_.pick(places(across->shown, startLeft_), places(down->shown, startTop_));
+  grid_.pick(across->shown, down->shown);
   grid_.padTo(setSize);
   area_ = {
       across->first,

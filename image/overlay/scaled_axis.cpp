@@ -26,16 +26,17 @@ int64_t DiScaledAxis::firstShowing(int64_t source) const {
   return pixels + ceilDiv((source - regionLength_) * pixels, regionLength_);
 }
 
-std::optional<DiScaledAxis::Share> DiScaledAxis::share(int64_t first, uint16_t length) const {
+std::optional<DiScaledAxis::Share> DiScaledAxis::share(int64_t first, uint16_t length,
+                                                       int64_t start) const {
   if (positions_.empty() || regionLength_ == 0) return Share{copyStart_, {}};
-  const int64_t start = first - sourceStart_;
-  const int64_t begin = firstShowing(start);
-  const int64_t end = firstShowing(start + length);
+  const int64_t stretch = first - sourceStart_;
+  const int64_t begin = firstShowing(stretch);
+  const int64_t end = firstShowing(stretch + length);
   if (end - begin > UINT16_MAX) return std::nullopt;
   Share share{copyStart_ + begin, {}};
   share.shown.reserve(static_cast<size_t>(end - begin));
   for (int64_t pixel = begin; pixel < end; ++pixel) {
-    share.shown.push_back(sourceOf(pixel) - start);
+    share.shown.push_back(sourceOf(pixel) - stretch + start);
   }
   return share;
 }

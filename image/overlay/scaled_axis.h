@@ -17,8 +17,7 @@ class DiScaledAxis {
   struct Share {
     /// Where it begins in the copy.
     int64_t first = 0;
-    /// For each of its positions, the one of the stretch that it shows, counted from the
-    /// stretch's beginning.
+    /// For each of its positions, the place of the stretch that it shows.
     std::vector<int64_t> shown;
   };
 
@@ -29,8 +28,9 @@ class DiScaledAxis {
         regionLength_(regionLength),
         positions_(positions) {}
 
-  /// The share of `length` positions from `first`. Nothing when it would be longer than 65535.
-  std::optional<Share> share(int64_t first, uint16_t length) const;
+  /// The share of `length` positions from `first`, whose places are counted from `start`.
+  /// Nothing when it would be longer than 65535.
+  std::optional<Share> share(int64_t first, uint16_t length, int64_t start) const;
 
  private:
   /// The source position, relative to the region, that copy pixel `pixel` shows.
