@@ -9,24 +9,6 @@ namespace {
 /// For each position on a destination axis, the position in the region that it shows.
 using IndexMap = std::vector<uint16_t>;
 
-/// Repeats every position `factor` times.
-IndexMap mapByRepeating(size_t size, size_t factor) {
-  IndexMap map(size * factor);
-  for (size_t i = 0; i < map.size(); ++i) {
-    map[i] = static_cast<uint16_t>(i / factor);
-  }
-  return map;
-}
-
-/// Takes the first of every `factor` positions.
-IndexMap mapBySkipping(size_t size, size_t factor) {
-  IndexMap map(size / factor);
-  for (size_t i = 0; i < map.size(); ++i) {
-    map[i] = static_cast<uint16_t>(i * factor);
-  }
-  return map;
-}
-
 /// Splits `total` into `parts` shares that differ by at most one, the rarer size spread evenly.
 std::vector<size_t> distribute(size_t total, size_t parts) {
   const size_t quotient = total / parts;
@@ -81,10 +63,6 @@ void scaleRow(const T* in, size_t count, T* out, std::span<const uint16_t> colum
   }
 }
 
-bool isMultipleOf(FrameSize whole, FrameSize part) {
-  return whole.columns % part.columns == 0 && whole.rows % part.rows == 0;
-}
-
 bool covers(FrameSize outer, FrameSize inner) {
   return outer.columns >= inner.columns && outer.rows >= inner.rows;
 }
@@ -129,10 +107,6 @@ bool DiScaler::scalePlanes(const SampleBuffer& source, SampleBuffer& destination
     enlargeWeighted(source, destination);
   } else if (weighted && covers(sourceSize_, destinationSize_)) {
     shrinkWeighted(source, destination);
-  } else if (isMultipleOf(destinationSize_, sourceSize_)) {
-    enlargeByFactor(source, destination);
-  } else if (isMultipleOf(sourceSize_, destinationSize_)) {
-    shrinkByFactor(source, destination);
   } else {
     scaleByTables(source, destination);
   }
@@ -191,18 +165,6 @@ void DiScaler::clipWithBorder(const SampleBuffer& source, SampleBuffer& destinat
       }
     }
   });
-}
-
-void DiScaler::enlargeByFactor(const SampleBuffer& source, SampleBuffer& destination) const {
-  const auto [columns, rows] = sourceSize_;
-  gather(source, destination, mapByRepeating(columns, destinationSize_.columns / columns),
-         mapByRepeating(rows, destinationSize_.rows / rows));
-}
-
-void DiScaler::shrinkByFactor(const SampleBuffer& source, SampleBuffer& destination) const {
-  const auto [columns, rows] = sourceSize_;
-  gather(source, destination, mapBySkipping(columns, columns / destinationSize_.columns),
-         mapBySkipping(rows, rows / destinationSize_.rows));
 }
 
 void DiScaler::scaleByTables(const SampleBuffer& source, SampleBuffer& destination) const {

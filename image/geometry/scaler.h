@@ -18,7 +18,8 @@ enum class Interpolation : int32_t {
 };
 
 /// For each of `to` positions on an axis, the one of `from` positions that scaling without
-/// interpolation shows there. Empty when either is 0.
+/// interpolation shows there: whole factors repeat or skip evenly, others spread the rarer share
+/// evenly. Empty when either is 0. Overlays in scaled copies follow the same map.
 std::vector<uint16_t> nearestPositions(size_t from, size_t to);
 
 /// Maps a region of every frame of an image onto frames of another size.
@@ -49,8 +50,6 @@ class DiScaler : public DiGeometryBase {
   void clipInside(const SampleBuffer& source, SampleBuffer& destination) const;
   void clipWithBorder(const SampleBuffer& source, SampleBuffer& destination, uint32_t fill) const;
 
-  void enlargeByFactor(const SampleBuffer& source, SampleBuffer& destination) const;
-  void shrinkByFactor(const SampleBuffer& source, SampleBuffer& destination) const;
   void scaleByTables(const SampleBuffer& source, SampleBuffer& destination) const;
   /// Destination (x, y) becomes region sample (columns[x], rows[y]).
   void gather(const SampleBuffer& source, SampleBuffer& destination,

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "image/geometry/scaler.h"
-
 namespace zolpren {
 namespace {
 
@@ -14,14 +12,6 @@ std::vector<uint64_t> evenOffsets(uint16_t count, uint64_t first, uint64_t step)
     offsets[i] = first + i * step;
   }
   return offsets;
-}
-
-std::vector<uint64_t> scaleOffsets(std::span<const uint64_t> offsets, uint16_t count) {
-  std::vector<uint64_t> scaled;
-  for (const uint16_t position : nearestPositions(offsets.size(), count)) {
-    scaled.push_back(offsets[position]);
-  }
-  return scaled;
 }
 
 }  // namespace
@@ -39,13 +29,23 @@ DiOverlayBitGrid::DiOverlayBitGrid(SampleBuffer words, FrameSize size)
 }
 
 void DiOverlayBitGrid::padTo(FrameSize size) {
-  columns_.resize(size.columns, kNowhere);
-  rows_.resize(size.rows, kNowhere);
+  columns_.resize(std::max<size_t>(columns_.size(), size.columns), kNowhere);
+  rows_.resize(std::max<size_t>(rows_.size(), size.rows), kNowhere);
 }
 
-void DiOverlayBitGrid::scaleTo(FrameSize size) {
-  columns_ = scaleOffsets(columns_, size.columns);
-  rows_ = scaleOffsets(rows_, size.rows);
+DiOverlayBitGrid::Offsets DiOverlayBitGrid::picked(const Offsets& offsets,
+                                                   std::span<const int64_t> places) {
+  Offsets result;
+  result.reserve(places.size());
+  for (const int64_t place : places) {
+    result.push_back(offsetAt(offsets, place));
+  }
+  return result;
+}
+
+void DiOverlayBitGrid::pick(std::span<const int64_t> columns, std::span<const int64_t> rows) {
+  columns_ = picked(columns_, columns);
+  rows_ = picked(rows_, rows);
 }
 
 void DiOverlayBitGrid::flip(bool horizontal, bool vertical) {

@@ -37,10 +37,11 @@ class DiOverlayBitGrid {
     return {static_cast<uint16_t>(columns_.size()), static_cast<uint16_t>(rows_.size())};
   }
 
-  /// Adds clear pixels to the right and below.
+  /// Adds clear pixels to the right and below, up to `size`; never removes any.
   void padTo(FrameSize size);
-  /// By nearest neighbour, as the image's samples are.
-  void scaleTo(FrameSize size);
+  /// Rearranges the pixels: column i becomes the former column `columns[i]`, row j the former row
+  /// `rows[j]`. Places outside the former grid are clear. At most 65535 of each.
+  void pick(std::span<const int64_t> columns, std::span<const int64_t> rows);
   void flip(bool horizontal, bool vertical);
   void transpose() { columns_.swap(rows_); }
 
@@ -62,6 +63,8 @@ class DiOverlayBitGrid {
   static constexpr uint64_t kWordBits = 16;
   /// Beyond any data, and small enough to be added twice.
   static constexpr uint64_t kNowhere = uint64_t{1} << 62;
+
+  static Offsets picked(const Offsets& offsets, std::span<const int64_t> places);
 
   static uint64_t offsetAt(const Offsets& offsets, int64_t position) {
     // A negative position wraps round, and so compares as lying beyond the end.

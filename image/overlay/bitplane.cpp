@@ -14,10 +14,6 @@ constexpr uint16_t kWordBits = 16;
 
 double clampLevel(double level) { return level > 0 ? std::min(level, 1.0) : 0.0; }
 
-uint16_t scaleLength(uint16_t length, double factor) {
-  return static_cast<uint16_t>(scaleOverlayPosition(length, factor));
-}
-
 }  // namespace
 
 int64_t scaleOverlayPosition(int64_t position, double factor) {
@@ -153,13 +149,21 @@ bool DiOverlayBitplane::setShutterValue(uint16_t pValue) {
   return true;
 }
 
-void DiOverlayBitplane::scaleGeometry(double xFactor, double yFactor, FrameSize setSize) {
-  grid_.scaleTo(setSize);
-  area_ = {scaleOverlayPosition(area_.left, xFactor),
-           scaleOverlayPosition(area_.top, yFactor),
-           {scaleLength(area_.size.columns, xFactor), scaleLength(area_.size.rows, yFactor)}};
-  startLeft_ = scaleOverlayPosition(startLeft_, xFactor);
-  startTop_ = scaleOverlayPosition(startTop_, yFactor);
+bool DiOverlayBitplane::scaleGeometry(const DiScaledAxis& columns, const DiScaledAxis& rows,
+                                      FrameSize setSize) {
+  const std::optional<DiScaledAxis::Share> across =
+      columns.share(area_.left, area_.size.columns, startLeft_);
+  const std::optional<DiScaledAxis::Share> down = rows.share(area_.top, area_.size.rows, startTop_);
+  if (!across || !down) return false;
+  grid_.pick(across->shown, down->shown);
+  grid_.padTo(setSize);
+  area_ = {
+      across->first,
+      down->first,
+      {static_cast<uint16_t>(across->shown.size()), static_cast<uint16_t>(down->shown.size())}};
+  startLeft_ = 0;
+  startTop_ = 0;
+  return true;
 }
 
 void DiOverlayBitplane::flipGeometry(bool horizontal, bool vertical, const DiOverlayArea& image) {

@@ -6,6 +6,7 @@
 #include "image/base/frame_size.h"
 #include "image/base/sample_buffer.h"
 #include "image/overlay/bit_grid.h"
+#include "image/overlay/scaled_axis.h"
 #include "support/base/plain_string.h"
 
 namespace zolpren {
@@ -101,7 +102,9 @@ class DiOverlayBitplane {
   // The plane's share of a geometric copy. `setSize` is that of the new set; `image` is the size of
   // the new image at the position where the old one began.
 
-  void scaleGeometry(double xFactor, double yFactor, FrameSize setSize);
+  /// Each pixel of the copy keeps the bit of the source pixel that it shows. False when the plane
+  /// would be too large, and then the plane is left as it was.
+  bool scaleGeometry(const DiScaledAxis& columns, const DiScaledAxis& rows, FrameSize setSize);
   void flipGeometry(bool horizontal, bool vertical, const DiOverlayArea& image);
   void rotateGeometry(int degree, const DiOverlayArea& image);
 

@@ -39,9 +39,10 @@ class DiOverlaySet : public DiRefCountedObject {
   // Copies that follow a change of the image. They own their bits. A copy that is too large to be
   // made has no planes; see `lostVisiblePlanes`.
 
-  /// For the image clipped at (`left`, `top`), then scaled.
-  DiOverlaySet(const DiOverlaySet& source, int32_t left, int32_t top, double xFactor,
-               double yFactor);
+  /// For the image clipped to `region` at (`left`, `top`), then scaled to `image` by nearest
+  /// neighbour: each pixel keeps the marks of the source pixel that the image shows there.
+  DiOverlaySet(const DiOverlaySet& source, int32_t left, int32_t top, FrameSize region,
+               FrameSize image);
   DiOverlaySet(const DiOverlaySet& source, bool horizontal, bool vertical, FrameSize image);
   /// `rotatedImage` is the size after the turn, which is clockwise.
   DiOverlaySet(const DiOverlaySet& source, int degree, FrameSize rotatedImage);

@@ -1,6 +1,9 @@
 // A geometric copy lays every plane at the corner of a grid of the set's size and transforms that.
 
+#include <vector>
+
 #include "image/base/messages.h"
+#include "image/geometry/scaler.h"
 #include "image/overlay/overlay_set.h"
 
 namespace zolpren {
@@ -16,7 +19,8 @@ std::optional<FrameSize> scaleSize(FrameSize size, double xFactor, double yFacto
 
 }  // namespace
 
-/// `size` is that of the new set, if it can have one. `adjust(plane)` transforms each new plane.
+/// `size` is that of the new set, if it can have one. `adjust(plane)` transforms each new plane,
+/// and is false when it cannot.
 template <typename Adjust>
 void DiOverlaySet::buildCopyPlanes(const DiOverlaySet& source, std::optional<FrameSize> size,
                                    Adjust adjust) {
@@ -30,11 +34,10 @@ void DiOverlaySet::buildCopyPlanes(const DiOverlaySet& source, std::optional<Fra
     const auto& plane = source.planes_->slots[slot];
     if (!plane) continue;
     DiOverlayBitplane& copy = planes_->slots[slot].emplace(*plane, source.size_);
-    if (!size || !copy.isValid()) {
+    if (!size || !copy.isValid() || !adjust(copy)) {
       giveUpCopy(source);
       return;
     }
-    adjust(copy);
   }
 }
 
@@ -45,12 +48,20 @@ void DiOverlaySet::giveUpCopy(const DiOverlaySet& source) {
       [&](const DiOverlayBitplane& plane) { lostVisiblePlanes_ |= plane.isVisible(); });
 }
 
-DiOverlaySet::DiOverlaySet(const DiOverlaySet& source, int32_t left, int32_t top, double xFactor,
-                           double yFactor)
-    : left_(scaleOverlayPosition(source.left_ + left, xFactor)),
-      top_(scaleOverlayPosition(source.top_ + top, yFactor)) {
-  buildCopyPlanes(source, scaleSize(source.size_, xFactor, yFactor),
-                  [&](DiOverlayBitplane& plane) { plane.scaleGeometry(xFactor, yFactor, size_); });
+DiOverlaySet::DiOverlaySet(const DiOverlaySet& source, int32_t left, int32_t top, FrameSize region,
+                           FrameSize image) {
+  const double xFactor = static_cast<double>(image.columns) / region.columns;
+  const double yFactor = static_cast<double>(image.rows) / region.rows;
+  left_ = scaleOverlayPosition(source.left_ + left, xFactor);
+  top_ = scaleOverlayPosition(source.top_ + top, yFactor);
+  // The index maps by which the image's samples are scaled.
+  const std::vector<uint16_t> columnMap = nearestPositions(region.columns, image.columns);
+  const std::vector<uint16_t> rowMap = nearestPositions(region.rows, image.rows);
+  const DiScaledAxis columns(source.left_ + left, left_, region.columns, columnMap);
+  const DiScaledAxis rows(source.top_ + top, top_, region.rows, rowMap);
+  buildCopyPlanes(source, scaleSize(source.size_, xFactor, yFactor), [&](DiOverlayBitplane& plane) {
+    return plane.scaleGeometry(columns, rows, size_);
+  });
 }
 
 DiOverlaySet::DiOverlaySet(const DiOverlaySet& source, bool horizontal, bool vertical,
@@ -58,6 +69,7 @@ DiOverlaySet::DiOverlaySet(const DiOverlaySet& source, bool horizontal, bool ver
     : left_(horizontal ? 0 : source.left_), top_(vertical ? 0 : source.top_) {
   buildCopyPlanes(source, source.size_, [&](DiOverlayBitplane& plane) {
     plane.flipGeometry(horizontal, vertical, {source.left_, source.top_, image});
+    return true;
   });
 }
 
@@ -68,6 +80,7 @@ DiOverlaySet::DiOverlaySet(const DiOverlaySet& source, int degree, FrameSize rot
   }
   buildCopyPlanes(source, source.size_.turnedBy(degree), [&](DiOverlayBitplane& plane) {
     plane.rotateGeometry(degree, {source.left_, source.top_, rotatedImage});
+    return true;
   });
 }
 

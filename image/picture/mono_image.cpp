@@ -104,9 +104,7 @@ DiMonoImage::DiMonoImage(const DiMonoImage& source, const DiScaling& scaling)
       store_(derive<DiScaledSampleStore>(source.sampleStore(), source.size(), scaling.left,
                                          scaling.top, scaling.region, size(), frameCount(),
                                          scaling.interpolation, scaling.fill)) {
-  finishCopy(source, scaling.left, scaling.top,
-             static_cast<double>(columns()) / scaling.region.columns,
-             static_cast<double>(rows()) / scaling.region.rows);
+  finishCopy(source, scaling.left, scaling.top, scaling.region, size());
 }
 
 DiMonoImage::DiMonoImage(const DiMonoImage& source, DiFlip flip)

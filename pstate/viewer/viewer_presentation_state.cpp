@@ -36,7 +36,6 @@ ViewerPresentationState::~ViewerPresentationState() = default;
 void ViewerPresentationState::clear() {
   releaseImage();
   PresentationStateObject::clear();
-  displayInverted_ = false;
 }
 
 void ViewerPresentationState::passLogOn() {
@@ -208,35 +207,36 @@ StatusCondition ViewerPresentationState::resetPresentationLutShape() {
 StatusCondition ViewerPresentationState::setPresentationLutTable(const DcmElement& descriptor,
                                                                  const DcmElement& data,
                                                                  const DcmElement& explanation) {
-  return keepInversion(presentationLut_.assignTable(descriptor, data, explanation));
+  const bool wasInverted = isDisplayInverted();
+  return keepInversion(wasInverted, presentationLut_.assignTable(descriptor, data, explanation));
 }
 
 StatusCondition ViewerPresentationState::loadPresentationLut(const DcmItem& item) {
+  const bool wasInverted = isDisplayInverted();
   presentationLut_.resetToIdentity();
   const StatusCondition result = presentationLut_.readFromItem(item, /*withSOPInstance=*/false);
   if (result.bad()) presentationLut_.resetToIdentity();
-  return keepInversion(result);
+  return keepInversion(wasInverted, result);
 }
 
 /// Follows a change of the LUT, and passes on its `result`.
 StatusCondition ViewerPresentationState::adoptPresentationLut(StatusCondition result) {
   image_.presentationLutValid = false;
-  displayInverted_ = presentationLut_.isInverting();
   return result;
 }
 
-/// As `adoptPresentationLut`, but inverts a LUT that would change the way the display looks.
-StatusCondition ViewerPresentationState::keepInversion(const StatusCondition& change) {
-  const bool wasInverted = displayInverted_;
+/// As `adoptPresentationLut`, but inverts a LUT that would change whether the display is inverted
+/// from what it was before (`wasInverted`).
+StatusCondition ViewerPresentationState::keepInversion(bool wasInverted,
+                                                       const StatusCondition& change) {
   StatusCondition result = adoptPresentationLut(change);
-  if (displayInverted_ != wasInverted) result.keepFirstFailure(invertPresentationLut());
+  if (isDisplayInverted() != wasInverted) result.keepFirstFailure(invertPresentationLut());
   return result;
 }
 
 StatusCondition ViewerPresentationState::invertPresentationLut() {
   RETURN_IF_BAD(presentationLut_.toggleInversion());
   image_.presentationLutValid = false;
-  displayInverted_ = !displayInverted_;
   return StatusNormal;
 }
 

@@ -172,7 +172,9 @@ class ViewerPresentationState : public PresentationStateObject {
                                           const DcmElement& explanation);
   StatusCondition loadPresentationLut(const DcmItem& item);
 
-  bool isDisplayInverted() const { return displayInverted_; }
+  /// Whether the presentation LUT inverts: INVERSE, or a table whose first entry is the greater,
+  /// however the state came to hold it.
+  bool isDisplayInverted() const { return presentationLut_.isInverting(); }
   StatusCondition invertPresentationLut();
 
   // VOI.
@@ -360,7 +362,7 @@ class ViewerPresentationState : public PresentationStateObject {
   void forgetImage();
   void forgetInstalledState();
   StatusCondition adoptPresentationLut(StatusCondition result);
-  StatusCondition keepInversion(const StatusCondition& change);
+  StatusCondition keepInversion(bool wasInverted, const StatusCondition& change);
 
   bool hasImage() const { return image_.dataset != nullptr; }
   bool isTurnedSideways() const;
@@ -400,7 +402,6 @@ class ViewerPresentationState : public PresentationStateObject {
   Size minPrintResolution_;
   Size maxPrintResolution_;
   Size maxPreviewResolution_;
-  bool displayInverted_ = false;
 
   /// The file or dataset, when it was handed over. The handles borrow from it.
   std::unique_ptr<DcmNode> ownedImage_;

@@ -1,6 +1,7 @@
 #include "image/overlay/overlay_set.h"
 
 #include <functional>
+#include <random>
 
 #include "tests/image/picture_fixtures.h"
 
@@ -185,6 +186,7 @@ TEST(OverlayCopies, FollowTheImageThroughEveryChange) {
       [](Handle image) { return image->makeClippedCopy(1, 2, 0, 0); },
       [](Handle image) { return image->makeScaledCopyByFactors(2, 3); },
       [](Handle image) { return image->makeClippedScaledCopyByFactors(2, 1, 0, 0, 2, 2); },
+      [](Handle image) { return image->makeScaledCopyByFactors(1.6, 0.7); },
   };
   ImageBuilder builder = blackImage(11, 9);
   builder.overlay(0x6000, 3, 4, {"####..#", "#......", "#.#...."});
@@ -204,6 +206,36 @@ TEST(OverlayCopies, FollowTheImageThroughEveryChange) {
       burntIn = changes[step](std::move(burntIn));
     }
     ASSERT_EQ(pictureOf(*withPlanes), pictureOf(*burntIn)) << "sequence " << sequence;
+  }
+}
+
+TEST(OverlayCopies, StayOnWhatTheyMarkInClipsScaledByAnyFactor) {
+  ImageBuilder builder = blackImage(23, 17);
+  BitPicture marks(13, std::string(19, '.'));
+  std::mt19937 random(7);
+  for (std::string& row : marks) {
+    for (char& pixel : row)
+      pixel = random() % 3 == 0 ? '#' : '.';
+  }
+  builder.overlay(0x6000, 3, 2, marks).overlay(0x6002, -4, 6, {"#.##.#.##.#", "##..##..##."});
+  OpenImage original(builder);
+  // Clear bits show: the plane's whole area must be where the image puts it, and no more.
+  const AddedPlane inverted({"#..#.", "..#..", ".#..#"});
+  inverted.addTo(original, 0x6004, 20, 15, DiOverlayMode::InvertedGraphic);
+  const Handle burntIn = original.makeOutputCopy(0, 8);
+  for (int copy = 0; copy < 500; ++copy) {
+    const auto left = static_cast<int32_t>(random() % 12);
+    const auto top = static_cast<int32_t>(random() % 9);
+    const auto width = static_cast<uint32_t>(1 + random() % (23 - left));
+    const auto height = static_cast<uint32_t>(1 + random() % (17 - top));
+    const auto columns = static_cast<uint32_t>(1 + random() % 50);
+    const auto rows = static_cast<uint32_t>(1 + random() % 40);
+    const auto scaled = [&](const DiPictureHandle& image) {
+      return pictureOf(*image.makeClippedScaledCopy(left, top, width, height, columns, rows));
+    };
+    ASSERT_EQ(scaled(original), scaled(*burntIn))
+        << width << " x " << height << " at " << left << ", " << top << " to " << columns << " x "
+        << rows;
   }
 }
 

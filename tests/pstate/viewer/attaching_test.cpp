@@ -111,6 +111,32 @@ TEST(Attaching, ReplacingTheStateThroughTheBaseClassLeavesNothingBorrowed) {
   }
 }
 
+TEST(Attaching, AStateReplacedThroughTheBaseClassKeepsItsInversion) {
+  ImageBuilder image(2, 1);
+  DcmDataset inverse;
+  {
+    ViewerPresentationState source;
+    ASSERT_GOOD(source.deriveFromImage(image.dataset(), OverlayActivationMode::ignoreOverlays,
+                                       VoiActivationMode::voiNone));
+    ASSERT_GOOD(source.setPresentationLutShape(PresentationLutType::inverse));
+    ASSERT_GOOD(source.writeToItem(inverse, false));
+  }
+  ASSERT_EQ(valuesOf(inverse, tag::PresentationLUTShape), "INVERSE");
+  ImageBuilder monochrome1(2, 1);
+  monochrome1.set(tag::PhotometricInterpretation, "MONOCHROME1");
+
+  ViewerPresentationState state;
+  ASSERT_GOOD(open(state, image));
+  PresentationStateObject& base = state;
+  ASSERT_GOOD(base.readFromItem(inverse));
+  EXPECT_TRUE(state.isDisplayInverted());
+  EXPECT_EQ(printOf(state), (Words{4095, 4094}));
+  ASSERT_GOOD(base.deriveFromImage(monochrome1.dataset()));
+  EXPECT_TRUE(state.isDisplayInverted());
+  ASSERT_GOOD(base.deriveFromImage(image.dataset()));
+  EXPECT_FALSE(state.isDisplayInverted());
+}
+
 TEST(Attaching, WarnsOfWhatItIgnores) {
   ImageBuilder image(2, 1);
   image.set(tag::RescaleSlope, "steep").set(tag::RescaleIntercept, "10");
