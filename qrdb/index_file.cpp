@@ -117,7 +117,7 @@ StatusCondition DcmQRIndexFile::DB_addRecord(int32_t& number, const DcmQRIndexRe
   return writeRecord(number, record);
 }
 
-StatusCondition DcmQRIndexFile::reserveRecordPlace() {
+StatusCondition DcmQRIndexFile::reserveRecordPlace(const DcmQRStudyDescriptors& descriptors) {
   int32_t number = 0;
   RETURN_IF_BAD(DB_beginRecordLoop(number));
   const DcmQRIndexRecord* place = nullptr;
@@ -126,7 +126,12 @@ StatusCondition DcmQRIndexFile::reserveRecordPlace() {
   } while (place && place->inUse());
   if (place) return StatusNormal;
   const auto size = file_.size();
-  if (DB_clearRecord(number).good()) return StatusNormal;
+  // Below a first record the descriptors would be a hole, which could find no room later.
+  const bool hasDescriptors = size && *size >= sizeof descriptors;
+  if ((hasDescriptors || DB_writeStudyDescriptors(descriptors).good()) &&
+      DB_clearRecord(number).good()) {
+    return StatusNormal;
+  }
   // What part of the place did arrive would only puzzle other readers.
   if (size && !file_.truncate(*size)) printLastSystemError("DB: cannot restore the index file");
   return DcmQRIndexDatabaseError;

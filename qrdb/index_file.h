@@ -83,9 +83,9 @@ class DcmQRIndexFile {
 
   std::optional<FileIdentity> indexFileIdentity() const { return file_.identity(); }
 
-  /// Makes sure that an unused place lies within the file, so that `DB_addRecord` needs no more
-  /// room on the disk.
-  StatusCondition reserveRecordPlace();
+  /// Makes sure that an unused place lies within the file, and `descriptors` before it, so that
+  /// neither `DB_addRecord` nor `DB_writeStudyDescriptors` needs more room on the disk.
+  StatusCondition reserveRecordPlace(const DcmQRStudyDescriptors& descriptors);
 
   /// As `DB_readStudyDescriptors`, but a file too short to have any gives free ones.
   StatusCondition loadStudyDescriptors(DcmQRStudyDescriptors& descriptors);

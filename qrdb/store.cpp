@@ -123,7 +123,7 @@ StatusCondition DcmQRIndexHandle::registerRecord(DcmQRIndexRecord& record) {
   RETURN_IF_BAD(loadStudyDescriptors(descriptors));
   // A full disk can refuse only a new place at the end of the index; let it do so before anything
   // is evicted.
-  RETURN_IF_BAD(reserveRecordPlace());
+  RETURN_IF_BAD(reserveRecordPlace(descriptors));
   StatusCondition result = addRecordWithinQuota(record, descriptors);
   // The sums follow the records that went, whether or not the new one came.
   result.keepFirstFailure(DB_writeStudyDescriptors(descriptors));

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "data/file/file_format.h"
 #include "data/uid/uids.h"
@@ -22,6 +26,54 @@ using test::RawIndex;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+
+/// Leaves `pages` pages of room on the disk of `folder`.
+bool fillDisk(const std::string& folder, size_t pages) {
+  const File filler = File::open(folder + "/filler", O_WRONLY | O_CREAT);
+  const std::vector<std::byte> page(static_cast<size_t>(::sysconf(_SC_PAGESIZE)));
+  while (filler.write(page)) {
+  }
+  const auto size = filler.size();
+  return size && *size > pages * page.size() && filler.truncate(*size - pages * page.size());
+}
+
+/// Runs `body` in a child process that has a small disk of its own at `folder`, and gives what
+/// went wrong there, if anything; nothing where no process may mount a disk of its own.
+std::optional<std::string> onAlmostFullDisk(const std::string& folder,
+                                            const std::function<std::string()>& body) {
+  constexpr std::string_view kNoDisk = "-";
+  const auto write = [](const char* file, std::string_view line) { std::ofstream(file) << line; };
+  const PlainString userMap = concat("0 ", ::getuid(), " 1");
+  const PlainString groupMap = concat("0 ", ::getgid(), " 1");
+  std::optional<Pipe> pipe = openPipe();
+  if (!pipe) return "no pipe";
+  if (::fork() == 0) {
+    std::string result(kNoDisk);
+    if (::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+      if (::getuid() != 0) {
+        write("/proc/self/setgroups", "deny");
+        write("/proc/self/uid_map", userMap);
+        write("/proc/self/gid_map", groupMap);
+      }
+      // Private, so that the disk stays out of the parent's view.
+      if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+          ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0) {
+        result = body();
+      }
+    }
+    ::_exit(pipe->writingEnd.write(std::as_bytes(std::span(result))) ? 0 : 1);
+  }
+  pipe->writingEnd = File();  // so that the reading ends with the child
+  std::string result;
+  std::array<std::byte, 256> part{};
+  while (const auto count = pipe->readingEnd.read(part)) {
+    if (*count == 0) break;
+    result.append(reinterpret_cast<const char*>(part.data()), *count);
+  }
+  ::wait(nullptr);
+  if (result == kNoDisk) return std::nullopt;
+  return result;
+}
 
 class Store : public ::testing::Test {
  protected:
@@ -320,6 +372,27 @@ TEST_F(Store, AFullIndexChangesNothing) {
     EXPECT_TRUE(test::readFile(folder.path("index.dat")) == index) << file;
   }
   EXPECT_EQ(folder.list().size(), 4U);
+}
+
+TEST_F(Store, AFullDiskChangesNoNewIndex) {
+  const std::string disk = folder.makeFolder("disk");
+  const auto failed = onAlmostFullDisk(disk, [&] {
+    DcmDataset image;
+    test::putAttributes(image, {{tag::StudyInstanceUID, "1.1"}, {tag::SOPInstanceUID, "2.1"}});
+    StatusCondition opened;
+    DcmQRIndexHandle index(disk, -1, -1, opened);
+    if (opened.bad() || image.saveToFile(disk + "/image.dcm", XS_LittleEndianExplicit).bad()) {
+      return "no index and image";
+    }
+    // Room for the new index's first record, none for its descriptors.
+    if (!fillDisk(disk, 2)) return "no room to fill";
+    DcmQRDatabaseStatus status;
+    if (index.DB_storeRequest("", "", disk + "/image.dcm", status).good()) return "stored";
+    const RawIndex raw(disk);
+    return raw.records.empty() && raw.isConsistent() ? "" : "index changed";
+  });
+  if (!failed) GTEST_SKIP() << "no disk of our own";
+  EXPECT_EQ(*failed, "");
 }
 
 TEST_F(Store, AnIndexThatCannotBeReadIsNotTakenForAnEmptyOne) {
