@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "data/base/switches.h"
 #include "data/values/elements.h"
@@ -28,15 +30,17 @@ std::string nestedSequences(size_t depth) {
   return opening + closing;
 }
 
-/// The process's resident peak in KiB, as the kernel counts it since the last reset; -1 when
-/// unknown.
-long peakKilobytes() {
+/// A figure in KiB from the process's status; -1 when unknown.
+long statusKilobytes(std::string_view field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
   }
   return -1;
 }
+
+/// The process's resident peak, as the kernel counts it since the last reset.
+long peakKilobytes() { return statusKilobytes("VmHWM:"); }
 
 /// Lowers the peak to what the process holds now, so that a later peak is the caller's own and not
 /// that of an earlier, larger test.
@@ -101,6 +105,24 @@ TEST(DamagedInput, IsRefusedWithLittleMemoryAndLeavesAUsableTree) {
     }
   }
   EXPECT_LT(peakKilobytes() - before, 100 * 1024);
+}
+
+TEST(DamagedInput, TakesNoRoomForALengthBeforeItsBytesArrive) {
+  // A buffer that is never filled costs no resident pages, so what counts is the address space
+  // that the value holds while it waits for more.
+  const std::string bytes =
+      longHeader(tag::PixelData, "OW", 0xFFFFFFFE) + std::string(1 << 20, 'p');
+  const long before = statusKilobytes("VmSize:");
+  ASSERT_GT(before, 0);
+  long largest = before;
+  DcmDataset dataset;
+  EXPECT_EQ(readInBlocks(dataset, bytes, XS_LittleEndianExplicit,
+                         [&] {
+                           largest = std::max(largest, statusKilobytes("VmSize:"));
+                           return size_t{64 * 1024};
+                         }),
+            DcmCondInvalidStream);
+  EXPECT_LT(largest - before, 100 * 1024);
 }
 
 TEST(DamagedInput, TheDeepestAllowedNestingRoundTrips) {
