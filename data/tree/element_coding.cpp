@@ -167,6 +167,28 @@ StatusCondition DcmElement::loadValue() const {
   return record(StatusNormal);
 }
 
+StatusCondition DcmElement::copyValueInto(std::span<std::byte> out) const {
+  if (out.size() != length()) return record(DcmCondIllegalCall);
+  if (out.empty()) return record(StatusNormal);
+  if (isValueLoaded() || loader_ == nullptr) {
+    const uint8_t* value = valueInByteOrder();
+    if (value == nullptr) return errorCondition();
+    std::memcpy(out.data(), value, out.size());
+    return record(StatusNormal);
+  }
+
+  const std::unique_ptr<DcmReadStream> stream = loader_->createStream();
+  for (size_t received = 0; received < out.size();) {
+    const size_t count = stream->readBytes(out.subspan(received));
+    if (count == 0) return record(whyStalled(*stream, DcmCondInvalidStream));
+    received += count;
+  }
+  if (byteOrder_ != localByteOrder) {
+    reverseByteUnits(out, tag().vr().valueWidth());
+  }
+  return record(StatusNormal);
+}
+
 StatusCondition DcmElement::write(DcmWriteStream& stream, DcmXferSyntax xfer,
                                   DcmEncodingType /*encoding*/) {
   return record(writeElement(stream, xfer));

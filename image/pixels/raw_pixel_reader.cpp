@@ -7,9 +7,16 @@
 namespace zolpren {
 namespace {
 
-/// A value that cannot be loaded leaves the span empty, and the reader without samples.
+/// A value that cannot be loaded leaves the reader without samples. Cells that are the samples
+/// are read straight into them, so that a value that lies in its file arrives once, where it
+/// stays, and the element does not keep a second copy.
 SampleBuffer unpackElement(const DcmElement& element, BitLayout layout) {
-  if (element.tag().evr() == EVR_OB) {
+  const bool ofBytes = element.tag().evr() == EVR_OB;
+  if (SampleBuffer samples = roomForStoredCells(element.length(), layout, !ofBytes)) {
+    if (element.copyValueInto(samples.bytes().first(element.length())).bad()) return {};
+    return samples;
+  }
+  if (ofBytes) {
     std::span<const uint8_t> bytes;
     element.getArrayU8(bytes).ignore();
     return unpackSamples(bytes, layout);

@@ -7,6 +7,30 @@
 namespace zolpren {
 namespace {
 
+/// OB cells become samples of their own width; OW cells keep only their stored bits.
+uint32_t sampleBitsOf(BitLayout layout, bool words) {
+  return words ? layout.bitsStored : layout.bitsAllocated;
+}
+
+/// Samples wider than two words cannot be unpacked.
+bool canUnpack(BitLayout layout, uint32_t sampleBits, size_t wordSize) {
+  return layout.isConsistent() && sampleBits <= 16 * wordSize;
+}
+
+/// A last cell that is cut short counts too.
+SampleBuffer roomForCells(uint64_t byteCount, BitLayout layout, uint32_t sampleBits) {
+  const uint64_t count = (8 * byteCount + layout.bitsAllocated - 1) / layout.bitsAllocated;
+  return SampleBuffer(representationForBits(sampleBits, layout.isSigned), count);
+}
+
+/// On a little-endian machine cells that fill their samples exactly already are the samples,
+/// whatever HighBit says.
+bool cellsAreSamples(BitLayout layout, uint32_t sampleBits) {
+  static_assert(std::endian::native == std::endian::little);
+  const auto width = bytesPerSample(representationForBits(sampleBits, layout.isSigned));
+  return layout.bitsAllocated == layout.bitsStored && layout.bitsAllocated == 8 * width;
+}
+
 /// Unpacks into the unsigned type of the samples' width; the sign is a matter of bit patterns.
 template <typename Word, typename Sample>
 class Unpacker {
@@ -19,8 +43,8 @@ class Unpacker {
         mask_(static_cast<Sample>(maxValueOfBits(storedBits_))),
         signBit_(static_cast<Sample>(layout.isSigned ? 1U << (storedBits_ - 1) : 0)) {}
 
-  void unpackInto(std::span<Sample> samples) const {
-    if (cellBits_ == storedBits_ && cellBits_ == kSampleBits) {
+  void unpackInto(std::span<Sample> samples, bool copy) const {
+    if (copy) {
       copyCells(samples);
     } else if (cellBits_ == kWordBits) {
       unpackOnePerWord(samples);
@@ -33,16 +57,13 @@ class Unpacker {
 
  private:
   static constexpr uint32_t kWordBits = 8 * sizeof(Word);
-  static constexpr uint32_t kSampleBits = 8 * sizeof(Sample);
 
   /// Masks the stored bits and spreads their sign bit, if they have one, over the bits above.
   Sample extend(Sample bits) const {
     return static_cast<Sample>(((bits & mask_) ^ signBit_) - signBit_);
   }
 
-  /// On a little-endian machine such cells already are the samples, whatever HighBit says.
   void copyCells(std::span<Sample> samples) const {
-    static_assert(std::endian::native == std::endian::little);
     samples.back() = 0;
     std::memcpy(samples.data(), words_.data(), words_.size_bytes());
   }
@@ -98,13 +119,14 @@ class Unpacker {
 };
 
 template <typename Word>
-SampleBuffer unpack(std::span<const Word> words, BitLayout layout, uint32_t sampleBits) {
-  if (!layout.isConsistent() || sampleBits > 16 * sizeof(Word)) return {};
-  const uint64_t count = (8 * words.size_bytes() + layout.bitsAllocated - 1) / layout.bitsAllocated;
-  SampleBuffer samples(representationForBits(sampleBits, layout.isSigned), count);
+SampleBuffer unpack(std::span<const Word> words, BitLayout layout) {
+  const uint32_t sampleBits = sampleBitsOf(layout, sizeof(Word) > 1);
+  if (!canUnpack(layout, sampleBits, sizeof(Word))) return {};
+  SampleBuffer samples = roomForCells(words.size_bytes(), layout, sampleBits);
   if (samples) {
+    const bool copy = cellsAreSamples(layout, sampleBits);
     visitSampleWidth(samples.representation(), [&]<typename Sample>(DiRepresentationTag<Sample>) {
-      Unpacker<Word, Sample>(words, layout).unpackInto(samples.view<Sample>());
+      Unpacker<Word, Sample>(words, layout).unpackInto(samples.view<Sample>(), copy);
     });
   }
   return samples;
@@ -113,11 +135,24 @@ SampleBuffer unpack(std::span<const Word> words, BitLayout layout, uint32_t samp
 }  // namespace
 
 SampleBuffer unpackSamples(std::span<const uint8_t> bytes, BitLayout layout) {
-  return unpack(bytes, layout, layout.bitsAllocated);
+  return unpack(bytes, layout);
 }
 
 SampleBuffer unpackSamples(std::span<const uint16_t> words, BitLayout layout) {
-  return unpack(words, layout, layout.bitsStored);
+  return unpack(words, layout);
+}
+
+SampleBuffer roomForStoredCells(uint64_t byteCount, BitLayout layout, bool words) {
+  const uint32_t sampleBits = sampleBitsOf(layout, words);
+  if (!canUnpack(layout, sampleBits, words ? 2 : 1) || !cellsAreSamples(layout, sampleBits)) {
+    return {};
+  }
+  SampleBuffer samples = roomForCells(byteCount, layout, sampleBits);
+  if (samples) {
+    const std::span<std::byte> rest = samples.bytes().subspan(byteCount);
+    std::ranges::fill(rest, std::byte{0});
+  }
+  return samples;
 }
 
 }  // namespace zolpren

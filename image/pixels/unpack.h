@@ -26,4 +26,11 @@ struct BitLayout {
 SampleBuffer unpackSamples(std::span<const uint8_t> bytes, BitLayout layout);
 SampleBuffer unpackSamples(std::span<const uint16_t> words, BitLayout layout);
 
+/// Where the cells are the samples themselves, room for the samples of `byteCount` stored bytes
+/// (OW when `words`, OB otherwise), so that the caller can read those bytes straight into its first
+/// `byteCount` bytes; any rest is 0. The samples are then what `unpackSamples` would have made of
+/// the same bytes. No array when the cells need unpacking, the layout is impossible or memory runs
+/// out.
+SampleBuffer roomForStoredCells(uint64_t byteCount, BitLayout layout, bool words);
+
 }  // namespace zolpren

@@ -46,6 +46,8 @@ std::string encodeDataset(std::string value, const std::string& vr, bool bigEndi
   return tag + vr + std::string(2, '\0') + length + value;
 }
 
+/// Values held in memory and values left in their file unpack alike; cells that are the samples
+/// are read from the file straight into them, so that the element keeps no copy of its own.
 TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
   const struct {
     const char* vr;
@@ -61,9 +63,10 @@ TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
   };
   const TemporaryFolder folder;
   for (auto c : cases) {
-    for (const int variant : {0, 1, 2, 3}) {
+    for (const int variant : {0, 1, 2, 3, 4, 5, 6, 7}) {
       c.layout.isSigned = variant % 2 != 0;
-      const bool bigEndian = variant >= 2;
+      const bool bigEndian = variant % 4 >= 2;
+      const bool leftInFile = variant >= 4;
       SCOPED_TRACE(testing::Message() << c.vr << ' ' << c.layout.bitsAllocated << '/'
                                       << c.layout.bitsStored << " variant " << variant);
       const Values values = sourceValues(c.layout);
@@ -71,13 +74,19 @@ TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
           folder.write("pixels", encodeDataset(packCells(values, c.layout), c.vr, bigEndian));
       DcmDataset dataset;
       ASSERT_GOOD(
-          dataset.loadFromFile(path, bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit));
+          dataset.loadFromFile(path, bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
+                               groupLengthUnchanged, leftInFile ? 0 : kDefaultMaxReadLength));
+      const DcmElement& pixels = *dataset.find(tag::PixelData);
+      ASSERT_EQ(pixels.isValueLoaded(), !leftInFile);
 
-      const DiRawPixelReader reader(*dataset.find(tag::PixelData), c.layout, 0, 0);
+      const DiRawPixelReader reader(pixels, c.layout, 0, 0);
       EXPECT_EQ(valuesOf(reader.samples()), values);
       EXPECT_EQ(bytesPerSample(reader.representationCode()), c.sampleSize);
       EXPECT_EQ(reader.absMinimum(), static_cast<double>(values[0]));
       EXPECT_EQ(reader.absMaximum(), static_cast<double>(values[1]));
+      const bool cellsAreSamples = c.layout.bitsAllocated == c.layout.bitsStored &&
+                                   c.layout.bitsAllocated == 8 * c.sampleSize;
+      EXPECT_EQ(pixels.isValueLoaded(), !leftInFile || !cellsAreSamples);
     }
   }
 }
