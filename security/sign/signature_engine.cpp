@@ -126,17 +126,27 @@ DcmItem* SigSignatureEngine::findMacParameters(uint16_t macId) {
   DcmSequenceOfItems* parameters = findSequence(tag::MACParametersSequence);
   if (!parameters) return nullptr;
   ParameterPositions& noted = macParameterPositions_;
+  // A noted position that still holds its MAC ID is trusted whatever other engines did elsewhere,
+  // so that their work costs this one nothing; a miss is believed only while nothing has changed.
   const uint64_t changes = parameterChanges.load();
-  if (noted.sequence != parameters || noted.count != parameters->count() ||
-      noted.changes != changes) {
-    noted = {parameters, parameters->count(), changes, {}};
-    uint32_t position = 0;
-    for (const DcmItem& item : *parameters) {
-      noted.positions.try_emplace(readMacId(item), position++);
-    }
+  if (noted.sequence == parameters && noted.count == parameters->count()) {
+    if (DcmItem* found = noted.itemFor(*parameters, macId)) return found;
+    if (noted.changes == changes) return nullptr;
   }
-  const auto found = noted.positions.find(macId);
-  return found == noted.positions.end() ? nullptr : parameters->itemAt(found->second);
+  noted = {parameters, parameters->count(), changes, {}};
+  uint32_t position = 0;
+  for (const DcmItem& item : *parameters) {
+    noted.positions.try_emplace(readMacId(item), position++);
+  }
+  return noted.itemFor(*parameters, macId);
+}
+
+DcmItem* SigSignatureEngine::ParameterPositions::itemFor(DcmSequenceOfItems& parameters,
+                                                         uint16_t macId) const {
+  const auto found = positions.find(macId);
+  if (found == positions.end()) return nullptr;
+  DcmItem* item = parameters.itemAt(found->second);
+  return item && readMacId(*item) == macId ? item : nullptr;
 }
 
 void SigSignatureEngine::noteParameterChange() { ++parameterChanges; }

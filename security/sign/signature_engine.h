@@ -121,12 +121,16 @@ class SigSignatureEngine {
   std::FILE* dumpFile_ = nullptr;
   /// Where each MAC ID first occurs among the parameters, noted when first needed. A file chooses
   /// the lengths of both sequences, so one must not be searched for each item of the other. The
-  /// note holds while the sequence, its count and the engines' count of changes are the same.
+  /// note serves while the sequence and its count are the same: a position whose item still has
+  /// its MAC ID, and a miss while the engines' count of changes is the same too.
   struct ParameterPositions {
     const DcmSequenceOfItems* sequence = nullptr;
     uint32_t count = 0;
     uint64_t changes = 0;
     std::map<uint16_t, uint32_t> positions;
+
+    /// The noted item for `macId`, if it is still there.
+    DcmItem* itemFor(DcmSequenceOfItems& parameters, uint16_t macId) const;
   };
   ParameterPositions macParameterPositions_;
   DcmItem* selectedSignature_ = nullptr;
