@@ -25,8 +25,9 @@ namespace fs = std::filesystem;
 using Command = std::vector<PlainString>;
 
 constexpr int kRepeats = 5;
-constexpr double kTimeLimit = 4;
-constexpr double kMemoryLimit = 3.5;
+constexpr double kLargeTimeLimit = 2.4;
+constexpr double kManyTimeLimit = 4;
+constexpr double kMemoryLimit = 2.3;
 constexpr double kGrowthLimit = 1.1;
 constexpr size_t kManyImages = 200;
 constexpr size_t kFewImages = 20;
@@ -93,7 +94,7 @@ class Bench {
     const Cost printing = print(image, 1);
     const Cost copying = copy(image);
     reportRatio("print 4096 x 4096, 16 bits / copy of the file", printing.seconds, copying.seconds,
-                kTimeLimit);
+                kLargeTimeLimit);
     reportRatio("  its peak memory / size of the file", printing.peakBytes,
                 static_cast<double>(fs::file_size(image)), kMemoryLimit);
   }
@@ -109,7 +110,7 @@ class Bench {
         test::runProgram({"sh", "-c", R"(cat ./* >"$0")", written}, output_);
     require(joined.exitCode == 0, "joining what was written");
     reportRatio("print 200 x 512^2 at 1024^2 / copy of the output", many.seconds,
-                copy(written).seconds, kTimeLimit);
+                copy(written).seconds, kManyTimeLimit);
     reportRatio("  its peak memory / that for 20", many.peakBytes, few.peakBytes, kGrowthLimit);
   }
 
