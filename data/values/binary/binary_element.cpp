@@ -74,10 +74,6 @@ StatusCondition DcmBinaryElement::padToEven() const {
   return StatusNormal;
 }
 
-void DcmBinaryElement::afterValueLoaded() const {
-  if (!holdsWords()) DcmElement::afterValueLoaded();
-}
-
 StatusCondition DcmBinaryElement::validateValue(bool correct) {
   return correct ? padToEven() : record(StatusNormal);
 }

@@ -71,8 +71,6 @@ class DcmBinaryElement : public DcmElement {
   static std::string_view xmlBinaryAttribute(DcmXmlFlags flags);
   void emitXmlValue(std::ostream& out, DcmXmlFlags flags) const;
 
-  void afterValueLoaded() const override;
-
  private:
   size_t unitSize() const { return holdsWords() ? sizeof(uint16_t) : sizeof(uint8_t); }
 

@@ -49,6 +49,22 @@ TEST(BinaryElement, MeasuresThePaddingThatItWillWrite) {
   EXPECT_EQ(written(bigEndian, XS_BigEndianExplicit), "\x60\0\x30\0OW\0\0\0\0\0\4abc\0"s);
 }
 
+/// The zero that completes the last word follows its byte as it was read, so that the words do not
+/// depend on whether they were looked at before the value is written.
+TEST(BinaryElement, CompletesAnOddValueOfWordsAsItWasRead) {
+  for (const bool viewedFirst : {false, true}) {
+    auto words = loaded<DcmBinaryElement>(overlayAs(EVR_OW), "abc", XS_BigEndianExplicit);
+    std::span<const uint16_t> values;
+    if (viewedFirst) {
+      ASSERT_GOOD(words.getArrayU16(values));
+      EXPECT_EQ(Words(values.begin(), values.end()), (Words{0x6162, 0x6300}));
+    }
+    EXPECT_EQ(written(words, XS_BigEndianExplicit), "\x60\0\x30\0OW\0\0\0\0\0\4abc\0"s)
+        << viewedFirst;
+    EXPECT_EQ(written(words), "\0\x60\0\x30OW\0\0\4\0\0\0ba\0c"s) << viewedFirst;
+  }
+}
+
 TEST(BinaryElement, ShortensItsDump) {
   const std::string value(100, '\x11');
   const auto bytes = loaded<DcmBinaryElement>(overlayAs(EVR_OB), value);
