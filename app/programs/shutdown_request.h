@@ -7,8 +7,8 @@
 ///
 /// A server need not accept, or even run: a request that cannot be set up is a failure, and that
 /// is `DcmCondIllegalCall`. A server that takes the connection but does not answer within 30
-/// seconds gives `DulCondReadTimeout`, and is sent an A-ABORT. An accepted association is aborted
-/// at once.
+/// seconds, in the TLS handshake or to the request, gives `DulCondReadTimeout`; after the handshake
+/// it is sent an A-ABORT. An accepted association is aborted at once.
 namespace zolpren {
 
 /// To the query/retrieve server on this machine.

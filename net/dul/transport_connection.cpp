@@ -8,6 +8,7 @@
 #include "net/options.h"
 #include "net/transport/tcp.h"
 #include "support/text/characters.h"
+#include "support/text/format.h"
 #include "support/text/numbers.h"
 
 namespace zolpren {
@@ -32,16 +33,23 @@ StatusCondition attachConnection(const DulNetwork& network, Socket socket, bool 
 }
 
 /// A silent peer, or one that stops reading, holds the handshake up no longer than it would hold up
-/// a read or a write.
+/// a read or a write, and fails it as it would fail them.
 StatusCondition shakeHands(DulAssociation& association,
                            TransportStatus (DcmSocketConnection::*handshake)()) {
   DcmSocketConnection& connection = *association.connection;
   connection.setReadDeadline(Deadline(association.readTimeout));
   connection.setWriteDeadline(Deadline(association.readTimeout));
   const TransportStatus status = (connection.*handshake)();
+  const bool readLate = connection.missedReadDeadline();
+  const bool writeLate = connection.missedWriteDeadline();
   connection.setReadDeadline(std::nullopt);
   connection.setWriteDeadline(std::nullopt);
   if (status == TransportStatus::success) return StatusNormal;
+  if (readLate || writeLate) {
+    return withDetail(
+        writeLate ? DulCondWriteTimeout : DulCondReadTimeout,
+        concat("the TLS handshake did not end within ", association.readTimeout, " seconds"));
+  }
   return withDetail(DulCondTlsError, connection.statusText(status));
 }
 

@@ -6,8 +6,9 @@
 #include "support/base/status.h"
 
 /// How an association gets and loses its connection. A failed system call gives
-/// `DulCondTcpInitError`; a failed handshake gives `DulCondTlsError` and leaves the connection with
-/// the association.
+/// `DulCondTcpInitError`; a failed handshake gives `DulCondTlsError`, or `DulCondReadTimeout` or
+/// `DulCondWriteTimeout` when the peer let the network's time-out pass, and leaves the connection
+/// with the association.
 namespace zolpren {
 
 /// Installs the plain transport layer and, for an accepting network, listens on `port`; a process

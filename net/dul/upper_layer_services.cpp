@@ -120,6 +120,8 @@ StatusCondition negotiate(const DulNetwork& network, DulServiceParameters& param
       &network, association, DulEvent::associateRequest, network.initialState, &parameters);
   if (connected.bad()) {
     step(association, DulEvent::connectionClosed).ignore();
+    // A peer that took the connection and then let the time-out pass is no absent peer.
+    if (connected == DulCondReadTimeout || connected == DulCondWriteTimeout) return connected;
     return DIMSE_wrapCondition(DulCondAssociationFailed, connected);
   }
   RETURN_IF_BAD(step(association, DulEvent::connectConfirmation, &parameters));

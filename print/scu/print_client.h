@@ -27,8 +27,8 @@ class PrintEventHandler {
 /// a response has arrived, whatever that says, and only then sets `status` and `reply`; the latter
 /// is null when no dataset came. After a failure on the wire, drop the association. A printer that
 /// takes nothing, or sends nothing, for the association's time-out of 30 seconds fails the request
-/// with `DulCondWriteTimeout` or, in blocking mode, `DimseCondNoDataAvailable`; the latter aborts
-/// the association.
+/// with `DimseCondSendFailed`, whose text names `DulCondWriteTimeout`, or, in blocking mode,
+/// `DimseCondNoDataAvailable`; the latter aborts the association.
 ///
 /// Nothing is sent without an association (`DimseCondIllegalAssociation`), without a class UID
 /// (`DimseCondNullKey`), for a class that the printer did not accept

@@ -250,7 +250,8 @@ TEST_F(HostilePeer, CannotStallTheHandshake) {
   ASSERT_GOOD(ASC_installTransportLayer(acceptor.network(), std::make_unique<GreetingLayer>()));
   const Socket socket = connectRaw(acceptor.port());
   std::unique_ptr<AscAssociation> association;
-  EXPECT_EQ(textIn(acceptor.await(association)), "DUL secure transport layer: TLS error");
+  EXPECT_EQ(textIn(acceptor.await(association)),
+            "DUL network read timeout: the TLS handshake did not end within 1 seconds");
 }
 
 }  // namespace

@@ -192,13 +192,15 @@ TEST_F(TlsAssociation, ASilentPeerEndsInTheTimeOut) {
   ASSERT_GOOD(connectToHost("127.0.0.1", acceptor.port(), -1, silent));
   ASSERT_TRUE(silent.write(bytesOf("\x16\x03")));
   std::unique_ptr<AscAssociation> association;
-  EXPECT_EQ(acceptor.await(association), DulCondTlsError);
+  EXPECT_EQ(acceptor.await(association), DulCondReadTimeout);
 
   // The system accepts the connection, but nobody answers it.
   LoopbackRequestor requestor(acceptor.port(), kDefaultMaxPdu, 1);
   secure(requestor);
-  EXPECT_THAT(requestor.request({kStorageClass}).text(),
-              ::testing::HasSubstr("DUL secure transport layer: unspecified TLS error"));
+  const StatusCondition requested = requestor.request({kStorageClass});
+  EXPECT_EQ(requested, DulCondReadTimeout);
+  EXPECT_STREQ(requested.text(),
+               "DUL network read timeout: the TLS handshake did not end within 1 seconds");
 }
 
 }  // namespace
