@@ -116,7 +116,7 @@ StatusCondition prepareAssociation(const DulNetwork& network, uint32_t maxPDU, b
 
 StatusCondition negotiate(const DulNetwork& network, DulServiceParameters& parameters,
                           DulAssociation& association) {
-  const StatusCondition connected = DUL_StateMachineStep(
+  StatusCondition connected = DUL_StateMachineStep(
       &network, association, DulEvent::associateRequest, network.initialState, &parameters);
   if (connected.bad()) {
     step(association, DulEvent::connectionClosed).ignore();
