@@ -121,12 +121,10 @@ StatusCondition DcmQRIndexHandle::registerRecord(DcmQRIndexRecord& record) {
 
   DcmQRStudyDescriptors descriptors;
   RETURN_IF_BAD(loadStudyDescriptors(descriptors));
-  // A full disk can refuse only a new place at the end of the index; let it do so before anything
-  // is evicted.
-  RETURN_IF_BAD(reserveRecordPlace(descriptors));
   StatusCondition result = addRecordWithinQuota(record, descriptors);
-  // The sums follow the records that went, whether or not the new one came.
-  result.keepFirstFailure(DB_writeStudyDescriptors(descriptors));
+  // The sums follow the records that went, whether or not the new one came. An index too short for
+  // them has no records either, and stays as it was.
+  if (holdsStudyDescriptors()) result.keepFirstFailure(DB_writeStudyDescriptors(descriptors));
   return result;
 }
 
@@ -134,6 +132,10 @@ StatusCondition DcmQRIndexHandle::addRecordWithinQuota(DcmQRIndexRecord& record,
                                                        DcmQRStudyDescriptors& descriptors) {
   const std::string_view studyUid = record.value(tag::StudyInstanceUID);
   RETURN_IF_BAD(DB_removeDuplicateImage(record, descriptors));
+  // A full disk can refuse only a new place at the end of the index; let it do so before anything
+  // is evicted. The walk above takes nothing away without leaving a place within the file, so this
+  // fails only if it took nothing; and after that walk it reads nothing more.
+  RETURN_IF_BAD(reserveRecordPlace(descriptors));
   DcmQRStudyDescriptor* study = nullptr;
   RETURN_IF_BAD(DB_makeRoomForStudy(descriptors, studyUid, record.imageSize, study));
   int32_t number = 0;
