@@ -9,6 +9,7 @@
 #include "support/platform/clock.h"
 #include "support/platform/directory.h"
 #include "support/platform/process.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {
@@ -148,12 +149,25 @@ StatusCondition DcmQRIndexHandle::DB_removeDuplicateImage(const DcmQRIndexRecord
                                                           DcmQRStudyDescriptors& descriptors) {
   const std::string_view instanceUid = added.value(tag::SOPInstanceUID);
   const bool knownStudy = findStudyInUse(descriptors, added.value(tag::StudyInstanceUID));
-  const auto addedFile = regularFileIdentity(added.fileName());
+  // Most names lie in the storage area. Looked up from its folder, they spare walking the folder's
+  // path once for each record.
+  const File area = File::open(storageArea_, O_PATH | O_DIRECTORY);
+  const PlainString areaPrefix = concat(storageArea_, kPathSeparator);
+  const auto identityOf = [&](std::string_view name) {
+    const size_t prefix = areaPrefix.size();
+    // From the folder, a rest that begins with a separator would name another file.
+    if (area.isOpen() && name.starts_with(areaPrefix) && name.size() > prefix &&
+        name[prefix] != kPathSeparator) {
+      return regularFileIdentityIn(area, PlainString(name.substr(prefix)));
+    }
+    return regularFileIdentity(PlainString(name));
+  };
+  const auto addedFile = identityOf(added.fileName());
 
   return forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
     // The record of the file under any of its names must go, or its eviction would delete it.
     const bool sameFile = record.fileName() == added.fileName() ||
-                          (addedFile && regularFileIdentity(record.fileName()) == addedFile);
+                          (addedFile && identityOf(record.fileName()) == addedFile);
     if (sameFile) return forgetRecord(number, record, descriptors);
     const bool sameInstance =
         !instanceUid.empty() && record.value(tag::SOPInstanceUID) == instanceUid;
