@@ -1,5 +1,6 @@
 #include "qrdb/index_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/console/console.h"
@@ -49,7 +50,9 @@ StatusCondition DcmQRIndexFile::openIndexFile(const PlainString& path) {
 }
 
 StatusCondition DcmQRIndexFile::applyLock(FileLockOperation operation, std::string_view caller) {
-  block_.truncate(0);  // Between two locks, others may write.
+  // Between two locks, others may write.
+  block_.truncate(0);
+  inUseBelow_ = 0;
   if (flockEmulation(file_.descriptor(), operation) == 0) return StatusNormal;
   printLastSystemError(caller);
   return DcmQRIndexDatabaseError;
@@ -103,32 +106,39 @@ StatusCondition DcmQRIndexFile::writeRecord(int32_t number, const DcmQRIndexReco
   if (number < 0) return DcmQRIndexDatabaseError;
   RETURN_IF_BAD(writeAt(recordOffset(number), std::as_bytes(std::span(&record, 1))));
   if (DcmQRIndexRecord* cached = inBlock(number)) *cached = record;
+  if (!record.inUse()) inUseBelow_ = std::min(inUseBelow_, number);
   return StatusNormal;
 }
 
 StatusCondition DcmQRIndexFile::DB_clearRecord(int32_t number) { return writeRecord(number, {}); }
 
-StatusCondition DcmQRIndexFile::DB_addRecord(int32_t& number, const DcmQRIndexRecord& record) {
-  RETURN_IF_BAD(DB_beginRecordLoop(number));
-  const DcmQRIndexRecord* place = nullptr;
-  do {
+StatusCondition DcmQRIndexFile::findUnusedPlace(int32_t& number, const DcmQRIndexRecord*& place) {
+  number = inUseBelow_;
+  RETURN_IF_BAD(peekRecord(number, place));
+  while (place && place->inUse())
     RETURN_IF_BAD(peekRecord(++number, place));
-  } while (place && place->inUse());
+  return StatusNormal;
+}
+
+StatusCondition DcmQRIndexFile::DB_addRecord(int32_t& number, const DcmQRIndexRecord& record) {
+  const DcmQRIndexRecord* place = nullptr;
+  RETURN_IF_BAD(findUnusedPlace(number, place));
   return writeRecord(number, record);
+}
+
+bool DcmQRIndexFile::holdsStudyDescriptors() const {
+  const auto size = file_.size();
+  return size && *size >= sizeof(DcmQRStudyDescriptors);
 }
 
 StatusCondition DcmQRIndexFile::reserveRecordPlace(const DcmQRStudyDescriptors& descriptors) {
   int32_t number = 0;
-  RETURN_IF_BAD(DB_beginRecordLoop(number));
   const DcmQRIndexRecord* place = nullptr;
-  do {
-    RETURN_IF_BAD(peekRecord(++number, place));
-  } while (place && place->inUse());
+  RETURN_IF_BAD(findUnusedPlace(number, place));
   if (place) return StatusNormal;
   const auto size = file_.size();
   // Below a first record the descriptors would be a hole, which could find no room later.
-  const bool hasDescriptors = size && *size >= sizeof descriptors;
-  if ((hasDescriptors || DB_writeStudyDescriptors(descriptors).good()) &&
+  if ((holdsStudyDescriptors() || DB_writeStudyDescriptors(descriptors).good()) &&
       DB_clearRecord(number).good()) {
     return StatusNormal;
   }
@@ -140,6 +150,7 @@ StatusCondition DcmQRIndexFile::reserveRecordPlace(const DcmQRStudyDescriptors& 
 StatusCondition DcmQRIndexFile::DB_beginRecordLoop(int32_t& counter) {
   counter = -1;
   block_.truncate(0);
+  inUseBelow_ = 0;
   const bool seekable = DB_lseek(file_.descriptor(), recordOffset(0), SEEK_SET) >= 0;
   return seekable ? StatusNormal : DcmQRIndexDatabaseError;
 }
@@ -168,17 +179,20 @@ DcmQRIndexRecord* DcmQRIndexFile::inBlock(int32_t number) {
 
 StatusCondition DcmQRIndexFile::peekRecord(int32_t number, const DcmQRIndexRecord*& record) {
   record = inBlock(number);
-  if (record) return StatusNormal;
-  if (number < 0 || number == INT32_MAX ||
-      block_.resize(kRecordsPerBlock * sizeof(DcmQRIndexRecord)).bad()) {
-    return DcmQRIndexDatabaseError;
+  if (!record) {
+    if (number < 0 || number == INT32_MAX ||
+        block_.resize(kRecordsPerBlock * sizeof(DcmQRIndexRecord)).bad()) {
+      return DcmQRIndexDatabaseError;
+    }
+    // A part of a record at the end is what an interrupted writer left, and counts as nothing.
+    const auto count = file_.readAt(static_cast<uint64_t>(recordOffset(number)), block_.bytes());
+    block_.truncate(count.value_or(0));
+    blockStart_ = number;
+    if (!count) return DcmQRIndexDatabaseError;
+    record = inBlock(number);
   }
-  // A part of a record at the end is what an interrupted writer left, and counts as nothing.
-  const auto count = file_.readAt(static_cast<uint64_t>(recordOffset(number)), block_.bytes());
-  block_.truncate(count.value_or(0));
-  blockStart_ = number;
-  record = inBlock(number);
-  return count ? StatusNormal : DcmQRIndexDatabaseError;
+  if (record && record->inUse() && number == inUseBelow_) ++inUseBelow_;
+  return StatusNormal;
 }
 
 StatusCondition DcmQRIndexFile::markReviewed(int32_t number, std::string_view instanceUid) {

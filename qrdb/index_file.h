@@ -84,8 +84,11 @@ class DcmQRIndexFile {
   std::optional<FileIdentity> indexFileIdentity() const { return file_.identity(); }
 
   /// Makes sure that an unused place lies within the file, and `descriptors` before it, so that
-  /// neither `DB_addRecord` nor `DB_writeStudyDescriptors` needs more room on the disk.
+  /// neither `DB_addRecord` nor `DB_writeStudyDescriptors` needs more room on the disk. After a
+  /// walk through the records it reads nothing more.
   StatusCondition reserveRecordPlace(const DcmQRStudyDescriptors& descriptors);
+  /// Whether the file is long enough to hold the descriptors.
+  bool holdsStudyDescriptors() const;
 
   /// As `DB_readStudyDescriptors`, but a file too short to have any gives free ones.
   StatusCondition loadStudyDescriptors(DcmQRStudyDescriptors& descriptors);
@@ -102,11 +105,16 @@ class DcmQRIndexFile {
   StatusCondition writeRecord(int32_t number, const DcmQRIndexRecord& record);
   /// Null when that place is not in the block.
   DcmQRIndexRecord* inBlock(int32_t number);
+  /// The first unused place, or the first beyond the last.
+  StatusCondition findUnusedPlace(int32_t& number, const DcmQRIndexRecord*& place);
 
   File file_;
   /// The records that a scan read last, from number `blockStart_` on.
   Buffer block_;
   int32_t blockStart_ = 0;
+  /// Every place below this number is in use, as far as the reads since the block was last emptied
+  /// tell; so a free place is looked for from here on.
+  int32_t inUseBelow_ = 0;
 };
 
 }  // namespace zolpren

@@ -9,6 +9,7 @@
 #include "support/platform/clock.h"
 #include "support/platform/directory.h"
 #include "support/platform/process.h"
+#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {
@@ -121,12 +122,10 @@ StatusCondition DcmQRIndexHandle::registerRecord(DcmQRIndexRecord& record) {
 
   DcmQRStudyDescriptors descriptors;
   RETURN_IF_BAD(loadStudyDescriptors(descriptors));
-  // A full disk can refuse only a new place at the end of the index; let it do so before anything
-  // is evicted.
-  RETURN_IF_BAD(reserveRecordPlace(descriptors));
   StatusCondition result = addRecordWithinQuota(record, descriptors);
-  // The sums follow the records that went, whether or not the new one came.
-  result.keepFirstFailure(DB_writeStudyDescriptors(descriptors));
+  // The sums follow the records that went, whether or not the new one came. An index too short for
+  // them has no records either, and stays as it was.
+  if (holdsStudyDescriptors()) result.keepFirstFailure(DB_writeStudyDescriptors(descriptors));
   return result;
 }
 
@@ -134,6 +133,10 @@ StatusCondition DcmQRIndexHandle::addRecordWithinQuota(DcmQRIndexRecord& record,
                                                        DcmQRStudyDescriptors& descriptors) {
   const std::string_view studyUid = record.value(tag::StudyInstanceUID);
   RETURN_IF_BAD(DB_removeDuplicateImage(record, descriptors));
+  // A full disk can refuse only a new place at the end of the index; let it do so before anything
+  // is evicted. The walk above takes nothing away without leaving a place within the file, so this
+  // fails only if it took nothing; and after that walk it reads nothing more.
+  RETURN_IF_BAD(reserveRecordPlace(descriptors));
   DcmQRStudyDescriptor* study = nullptr;
   RETURN_IF_BAD(DB_makeRoomForStudy(descriptors, studyUid, record.imageSize, study));
   int32_t number = 0;
@@ -146,12 +149,25 @@ StatusCondition DcmQRIndexHandle::DB_removeDuplicateImage(const DcmQRIndexRecord
                                                           DcmQRStudyDescriptors& descriptors) {
   const std::string_view instanceUid = added.value(tag::SOPInstanceUID);
   const bool knownStudy = findStudyInUse(descriptors, added.value(tag::StudyInstanceUID));
-  const auto addedFile = regularFileIdentity(added.fileName());
+  // Most names lie in the storage area. Looked up from its folder, they spare walking the folder's
+  // path once for each record.
+  const File area = File::open(storageArea_, O_PATH | O_DIRECTORY);
+  const PlainString areaPrefix = concat(storageArea_, kPathSeparator);
+  const auto identityOf = [&](std::string_view name) {
+    const size_t prefix = areaPrefix.size();
+    // From the folder, a rest that begins with a separator would name another file.
+    if (area.isOpen() && name.starts_with(areaPrefix) && name.size() > prefix &&
+        name[prefix] != kPathSeparator) {
+      return regularFileIdentityIn(area, PlainString(name.substr(prefix)));
+    }
+    return regularFileIdentity(PlainString(name));
+  };
+  const auto addedFile = identityOf(added.fileName());
 
   return forEachRecord([&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
     // The record of the file under any of its names must go, or its eviction would delete it.
     const bool sameFile = record.fileName() == added.fileName() ||
-                          (addedFile && regularFileIdentity(record.fileName()) == addedFile);
+                          (addedFile && identityOf(record.fileName()) == addedFile);
     if (sameFile) return forgetRecord(number, record, descriptors);
     const bool sameInstance =
         !instanceUid.empty() && record.value(tag::SOPInstanceUID) == instanceUid;

@@ -32,6 +32,14 @@ PlainString shellPattern(std::string_view pattern) {
   return escaped;
 }
 
+std::optional<FileIdentity> regularFileIdentityAt(int folder, const PlainString& path) {
+  struct stat status {};
+  if (::fstatat(folder, path.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
 }  // namespace
 
 PathKind pathKind(const PlainString& path) {
@@ -75,9 +83,11 @@ std::vector<PlainString> listDirectory(const PlainString& directory, std::string
 }
 
 std::optional<FileIdentity> regularFileIdentity(const PlainString& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino};
+  return regularFileIdentityAt(AT_FDCWD, path);
+}
+
+std::optional<FileIdentity> regularFileIdentityIn(const File& directory, const PlainString& path) {
+  return regularFileIdentityAt(directory.descriptor(), path);
 }
 
 std::optional<uint64_t> fileSize(const PlainString& path) {

@@ -29,6 +29,9 @@ std::vector<PlainString> listDirectory(const PlainString& directory,
 
 /// Follows links. Nothing for what is missing or no regular file.
 std::optional<FileIdentity> regularFileIdentity(const PlainString& path);
+/// The same for `path` relative to `directory`, opened with O_DIRECTORY. Looking up many names in
+/// one folder so spares walking the folder's own path each time.
+std::optional<FileIdentity> regularFileIdentityIn(const File& directory, const PlainString& path);
 
 /// In bytes. Nothing for a directory, a device or a pipe.
 std::optional<uint64_t> fileSize(const PlainString& path);

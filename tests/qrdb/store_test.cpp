@@ -209,6 +209,8 @@ TEST_F(Store, KnowsTheFileThatItIsGivenByAnyOfItsNames) {
   const std::string spellings[] = {
       folder.path("sub/../") + name.filename().string(),
       folder.path(".") + "/" + name.filename().string(),
+      folder.path() + "//" + name.filename().string(),
+      folder.path("hard.dcm"),
       folder.path("link.dcm"),
   };
   int study = 2;
@@ -218,6 +220,9 @@ TEST_F(Store, KnowsTheFileThatItIsGivenByAnyOfItsNames) {
     test::putAttributes(corrected, {{tag::StudyInstanceUID, concat("1.", study++).str()},
                                     {tag::SOPInstanceUID, instance}});
     ASSERT_GOOD(corrected.saveToFile(name.string(), XS_LittleEndianExplicit));
+    // Saving makes a new file, which the hard link must name too.
+    fs::remove(folder.path("hard.dcm"));
+    fs::create_hard_link(name, folder.path("hard.dcm"));
     DcmQRDatabaseStatus status;
     EXPECT_GOOD(handle->DB_storeRequest("", "", spelling, status)) << spelling;
     EXPECT_TRUE(fs::exists(name)) << spelling;
