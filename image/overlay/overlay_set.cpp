@@ -30,11 +30,15 @@ bool DiOverlaySet::adoptPlane(uint32_t slot, DiOverlayBitplane plane) {
     planes_->slots[slot].reset();
     return false;
   }
-  size_.columns = std::max(size_.columns, plane.area().size.columns);
-  size_.rows = std::max(size_.rows, plane.area().size.rows);
+  coverPlane(plane);
   frames_ = std::max(frames_, plane.frames());
   planes_->slots[slot] = std::move(plane);
   return true;
+}
+
+void DiOverlaySet::coverPlane(const DiOverlayBitplane& plane) {
+  size_.columns = std::max(size_.columns, plane.area().size.columns);
+  size_.rows = std::max(size_.rows, plane.area().size.rows);
 }
 
 uint32_t DiOverlaySet::count() const {

@@ -123,6 +123,7 @@ class DiOverlaySet : public DiRefCountedObject {
  private:
   DiOverlayBitplane* findPlane(uint32_t plane) const;
   bool adoptPlane(uint32_t slot, DiOverlayBitplane plane);
+  void coverPlane(const DiOverlayBitplane& plane);
   int setVisible(uint32_t plane, bool visible);
   template <typename Change>
   int changeAllPlanes(Change change);

@@ -62,6 +62,9 @@ DiOverlaySet::DiOverlaySet(const DiOverlaySet& source, int32_t left, int32_t top
   buildCopyPlanes(source, scaleSize(source.size_, xFactor, yFactor), [&](DiOverlayBitplane& plane) {
     return plane.scaleGeometry(columns, rows, size_);
   });
+  // The maps can show a plane on more places than the factor gives the set, and a set that seems
+  // empty would pass no plane on to the next copy.
+  forEachPlane([this](const DiOverlayBitplane& plane) { coverPlane(plane); });
 }
 
 DiOverlaySet::DiOverlaySet(const DiOverlaySet& source, bool horizontal, bool vertical,

@@ -50,6 +50,8 @@ class PresentationStateObject : public LoggingObject {
  public:
   /// An empty state with a new instance UID.
   PresentationStateObject();
+  PresentationStateObject(const PresentationStateObject&) = default;
+  PresentationStateObject(PresentationStateObject&&) = default;
 
   /// Drops everything but the log settings, the instance UID included. `readFromItem` and
   /// `deriveFromImage` begin with it.
@@ -214,6 +216,11 @@ class PresentationStateObject : public LoggingObject {
   bool stateOverlayIsBitmapShutter(size_t index) const;
 
  protected:
+  /// Through a reference to the base, assigning would replace what a derived class has lent out
+  /// behind its back.
+  PresentationStateObject& operator=(const PresentationStateObject&) = default;
+  PresentationStateObject& operator=(PresentationStateObject&&) = default;
+
   /// For a frame to which no displayed area applies: as `makeDisplayedAreaForImage`, but where
   /// other frames of the image have their own areas, the new one is for this frame alone.
   StatusCondition makeDisplayedAreaForFrame(const DcmItem& image, uint32_t frame);

@@ -239,6 +239,25 @@ TEST(OverlayCopies, StayOnWhatTheyMarkInClipsScaledByAnyFactor) {
   }
 }
 
+TEST(OverlayCopies, KeepAPlaneThatAShrinkLeavesOnFewerRowsThanTheFactorSaysInTheNextCopy) {
+  // Three rows by 0.3 make no whole row, but the image's map shows one of them.
+  ImageBuilder builder = blackImage(10, 10);
+  builder.overlay(0x6000, 2, 4, {"########", "########", "########"});
+  OpenImage original(builder);
+  const Handle burntIn = original.makeOutputCopy(0, 8);
+  const std::function<Handle(const DiPictureHandle&)> changes[] = {
+      [](const DiPictureHandle& image) { return image.makeFlippedCopy(true, false); },
+      [](const DiPictureHandle& image) { return image.makeRotatedCopy(90); },
+      [](const DiPictureHandle& image) { return image.makeScaledCopyByFactors(2, 2); },
+  };
+  for (const auto& change : changes) {
+    const BitPicture expected = pictureOf(*change(*burntIn->makeScaledCopyByFactors(1, 0.3)));
+    ASSERT_TRUE(std::ranges::any_of(
+        expected, [](const std::string& row) { return row.find('#') != std::string::npos; }));
+    EXPECT_EQ(pictureOf(*change(*original.makeScaledCopyByFactors(1, 0.3))), expected);
+  }
+}
+
 TEST(OverlayCopies, IncludePlanesAddedSinceTheLastChange) {
   ImageBuilder builder = blackImage(4, 2);
   OpenImage image(builder);
@@ -271,10 +290,10 @@ TEST(OverlayCopies, OutliveTheBitsOfTheirSource) {
 
 TEST(OverlayCopies, FailRatherThanLoseAVisiblePlane) {
   ImageBuilder builder = blackImage(2, 2);
-  builder.overlay(0x6000, 1, 1, {std::string(40000, '#')});
+  builder.overlay(0x6000, 1, 2, {std::string(40000, '#')});
   OpenImage image(builder);
   EXPECT_EQ(image.makeScaledCopy(4, 4)->status(), DiStatus::MemoryExhausted);
-  // Shrinking a plane to nothing is no failure.
+  // Shrinking a plane to nothing is no failure: one row shows the first of two.
   EXPECT_EQ(pictureOf(*image.makeScaledCopy(1, 1)->makeScaledCopy(2, 1)), BitPicture{".."});
   image->overlaySet(kDatasetOverlays)->hideAllPlanes();
   EXPECT_EQ(image.makeScaledCopy(4, 4)->status(), DiStatus::Normal);

@@ -256,6 +256,8 @@ TEST(Opening, AStandaloneOverlayGetsACanvas) {
   EXPECT_EQ(pictureOf(*image.makeFrameCopy(1)), (BitPicture{"...#", "...."}));
 
   EXPECT_EQ(OpenImage(builder.overlay(0x6004, 30000, 30000, {"#"})).status(), MemoryExhausted);
+  // One frame of 6000 x 6000 could be filled up, but not the two that the canvas takes.
+  EXPECT_EQ(OpenImage(builder.overlay(0x6004, 6000, 6000, {"#"})).status(), MemoryExhausted);
   EXPECT_EQ(OpenImage(builder.overlay(0x6004, 32767, 1, {std::string(40000, '#')})).status(),
             InvalidValue);
 }

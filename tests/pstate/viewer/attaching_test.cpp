@@ -1,4 +1,5 @@
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "tests/fixtures/captured_console.h"
@@ -78,6 +79,9 @@ TEST(Attaching, ANewStateReplacesAllThatTheEngineBorrowed) {
 }
 
 TEST(Attaching, ReplacingTheStateThroughTheBaseClassLeavesNothingBorrowed) {
+  // Assignment would replace the tables without a word to the viewer.
+  static_assert(!std::is_copy_assignable_v<PresentationStateObject>);
+  static_assert(!std::is_move_assignable_v<PresentationStateObject>);
   ImageBuilder image(2, 1);
   image.lut(tag::VOILUTSequence, 0, 12, {4095, 0}).overlay(0x6000, 1, 1, {".#"});
   DcmDataset written;
