@@ -168,17 +168,17 @@ void run() {
   reportRatio("memory of a 64 MB against an 8 MB store into a file", toFile.peakPagesOfStore(large),
               smallPeak, 1.1);
   reportRatio("store 64 MB into a file", bestSeconds(kRepeats, [&] { toFile.store(large); }),
-              timeBareStore(bytes, folder.path("bare")), 2);
+              timeBareStore(bytes, folder.path("bare")), 1.5);
 
   Link link;
   reportRatio("store 64 MB into memory", bestSeconds(kRepeats, [&] { link.store(large); }),
-              timeBareStore(bytes, {}), 2);
+              timeBareStore(bytes, {}), 1.3);
   const auto echoes = [&] {
     for (int trip = 0; trip < kRoundTrips; ++trip) {
       link.exchange(CEchoRQ{.AffectedSOPClassUID = uid::VerificationSOPClass});
     }
   };
-  reportRatio("C-ECHO round trip", bestSeconds(kRepeats, echoes), timePingPong(), 3);
+  reportRatio("C-ECHO round trip", bestSeconds(kRepeats, echoes), timePingPong(), 1.4);
 }
 
 }  // namespace
