@@ -44,7 +44,7 @@ void measureLoading(const std::string& path) {
     Buffer bytes;
     require(bytes.allocate(file.size().value_or(0)).good() && file.read(bytes.bytes()), "read");
   });
-  reportRatio("load a small image / read it", loading, reading, 6);
+  reportRatio("load a small image / read it", loading, reading, 4.0);
 }
 
 void measureSaving(const TemporaryFolder& folder) {
