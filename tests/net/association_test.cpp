@@ -77,8 +77,8 @@ TEST(Negotiation, AcceptsOnlyATransferSyntaxThatWasProposed) {
     Socket socket;
     Ipv4Address address;
     ASSERT_GOOD(acceptConnection(listener.descriptor(), socket, address));
-    sendRaw(socket, wire::associate(2, wire::answer(1, 0, kExplicit) + wire::answer(3, 0) +
-                                           wire::userInfo()));
+    sendRaw(socket, wire::associate(
+                        2, wire::answer(1, 0, kExplicit) + wire::answer(3, 0) + wire::userInfo()));
     receiveRaw(socket);
   });
   LoopbackRequestor requestor(static_cast<uint16_t>(port));

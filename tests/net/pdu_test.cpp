@@ -87,9 +87,9 @@ TEST(PduWriting, SendsReservedFieldsAsZero) {
 
   // An acceptance that hands back a requested extended negotiation whose reserved byte was set.
   parameters.calledImplementationClassUID = "1.2.3";
-  DulQueue_enqueue(parameters.acceptedContexts,
-                   makeContextItem({}, {}, 1, ContextResult::acceptance, wire::kVerification,
-                                   wire::kImplicit));
+  DulQueue_enqueue(
+      parameters.acceptedContexts,
+      makeContextItem({}, {}, 1, ContextResult::acceptance, wire::kVerification, wire::kImplicit));
   parameters.acceptedExtNegList = std::make_shared<DulExtNegList>();
   parameters.acceptedExtNegList->push_back({"1.2", {std::byte{9}}, 0x7F});
   EXPECT_EQ(encode(parameters, DulPduType::associateAC),
