@@ -200,7 +200,10 @@ StatusCondition DUL_actionAE7(const DulStep& step) {
 StatusCondition DUL_actionAE8(const DulStep& step) {
   const auto* reject = std::get_if<DulRejectParameters>(&step.parameters);
   if (!reject) return DulCondNullKey;
-  return sendAssociationRJTCP(*reject, enterNextState(step));
+  StatusCondition outcome = sendAssociationRJTCP(*reject, enterNextState(step));
+  // The wait for the peer's close is bounded from here, however many PDUs it sends meanwhile.
+  startArtim(step.association);
+  return outcome;
 }
 
 StatusCondition DUL_actionDT1(const DulStep& step) {

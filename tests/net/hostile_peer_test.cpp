@@ -1,5 +1,6 @@
 // Peers on real sockets that break the protocol. None may hang us, pass for good or cost a socket.
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -109,6 +110,35 @@ TEST_F(HostilePeer, OfAnotherProtocolVersionIsRejected) {
   EXPECT_EQ(acceptor.await(association), DulCondUnsupportedPeerProtocol);
   association.reset();
   EXPECT_EQ(receiveRaw(socket), hex("03 00 00000004 00010202"));
+}
+
+TEST_F(HostilePeer, CannotHoldOpenARejectedAssociation) {
+  // Rejected for its protocol version, or by the application; either way AE-8 starts ARTIM.
+  const std::pair<std::string_view, int> cases[] = {{"version", 2}, {"application", 1}};
+  const LoopbackAcceptor acceptor(1);
+  for (const auto& [name, version] : cases) {
+    Socket socket = connectRaw(acceptor.port());
+    sendRaw(socket, wire::associate(1, wire::proposal(1) + wire::userInfo(), version));
+    std::unique_ptr<AscAssociation> association;
+    if (acceptor.await(association).good()) {
+      const AscRejectParameters refusal{AscRejectResult::permanent, AscRejectSource::serviceUser,
+                                        AscRejectReason::userNoReason};
+      EXPECT_GOOD(ASC_refuseAssociation(association.get(), refusal));
+    }
+    // A peer that sends a PDU every 200 ms would hold open a wait that started afresh with each.
+    std::atomic<bool> stop = false;
+    std::jthread trickle([&] {
+      for (int i = 0; i < 150 && !stop; ++i) {
+        ::send(socket.descriptor(), wire::releaseRequest().data(), wire::releaseRequest().size(),
+               MSG_NOSIGNAL);
+        std::this_thread::sleep_for(200ms);
+      }
+    });
+    EXPECT_GOOD(returnsWithin(
+        10s, [&] { return ASC_sendAbort(association.get()); }, [&] { stop = true; }))
+        << name;
+    stop = true;
+  }
 }
 
 TEST_F(HostilePeer, NeverPassesForAnAcceptance) {
