@@ -64,6 +64,16 @@ bool selectByAsking(Connections connections, int32_t seconds) {
   return found;
 }
 
+/// Waits until `socket` is ready for `events`. When `deadline` passes first, notes so in `missed`,
+/// leaves errno at EAGAIN and returns false.
+bool awaitSocket(int32_t socket, short events, const Deadline& deadline, bool& missed) {
+  pollfd watched{socket, events, 0};
+  if (waitForSockets({&watched, 1}, deadline)) return true;
+  missed = true;
+  errno = EAGAIN;
+  return false;
+}
+
 }  // namespace
 
 int32_t DcmSocketConnection::writeGathered(std::span<const std::byte> head,
@@ -94,12 +104,7 @@ int32_t DcmSocketConnection::receiveFromSocket(std::span<std::byte> buffer) {
     const ssize_t received = ::recv(socket_, buffer.data(), count, flags);
     if (received >= 0 || errno != EAGAIN || !readDeadline_) return static_cast<int32_t>(received);
 
-    pollfd watched{socket_, POLLIN, 0};
-    if (!waitForSockets({&watched, 1}, *readDeadline_)) {
-      missedReadDeadline_ = true;
-      errno = EAGAIN;
-      return -1;
-    }
+    if (!awaitSocket(socket_, POLLIN, *readDeadline_, missedReadDeadline_)) return -1;
   }
 }
 
@@ -119,12 +124,7 @@ int32_t DcmSocketConnection::sendToSocket(std::span<const std::byte> bytes,
     const ssize_t sent = ::sendmsg(socket_, &message, flags);
     if (sent >= 0 || errno != EAGAIN || !writeDeadline_) return static_cast<int32_t>(sent);
 
-    pollfd watched{socket_, POLLOUT, 0};
-    if (!waitForSockets({&watched, 1}, *writeDeadline_)) {
-      missedWriteDeadline_ = true;
-      errno = EAGAIN;
-      return -1;
-    }
+    if (!awaitSocket(socket_, POLLOUT, *writeDeadline_, missedWriteDeadline_)) return -1;
   }
 }
 
