@@ -128,15 +128,20 @@ DcmItem* SigSignatureEngine::findMacParameters(uint16_t macId) {
   ParameterPositions& noted = macParameterPositions_;
   // A noted position that still holds its MAC ID is trusted whatever other engines did elsewhere,
   // so that their work costs this one nothing; a miss is believed only while nothing has changed.
+  // Where an ID occurred twice, a change may have moved a later one to the noted position; engines
+  // add no such ID, so only a file's own can.
   const uint64_t changes = parameterChanges.load();
   if (noted.sequence == parameters && noted.count == parameters->count()) {
-    if (DcmItem* found = noted.itemFor(*parameters, macId)) return found;
-    if (noted.changes == changes) return nullptr;
+    const bool unchanged = noted.changes == changes;
+    if (unchanged || noted.distinct) {
+      if (DcmItem* found = noted.itemFor(*parameters, macId)) return found;
+    }
+    if (unchanged) return nullptr;
   }
-  noted = {parameters, parameters->count(), changes, {}};
+  noted = {parameters, parameters->count(), changes, true, {}};
   uint32_t position = 0;
   for (const DcmItem& item : *parameters) {
-    noted.positions.try_emplace(readMacId(item), position++);
+    noted.distinct &= noted.positions.try_emplace(readMacId(item), position++).second;
   }
   return noted.itemFor(*parameters, macId);
 }

@@ -122,11 +122,14 @@ class SigSignatureEngine {
   /// Where each MAC ID first occurs among the parameters, noted when first needed. A file chooses
   /// the lengths of both sequences, so one must not be searched for each item of the other. The
   /// note serves while the sequence and its count are the same: a position whose item still has
-  /// its MAC ID, and a miss while the engines' count of changes is the same too.
+  /// its MAC ID where no ID occurred twice, and anything while the engines' count of changes is
+  /// the same too.
   struct ParameterPositions {
     const DcmSequenceOfItems* sequence = nullptr;
     uint32_t count = 0;
     uint64_t changes = 0;
+    /// Whether no MAC ID occurred twice.
+    bool distinct = true;
     std::map<uint16_t, uint32_t> positions;
 
     /// The noted item for `macId`, if it is still there.

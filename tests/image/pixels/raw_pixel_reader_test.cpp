@@ -91,6 +91,31 @@ TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
   }
 }
 
+/// Loading pads an odd value to a whole last word before it is swapped; a value left in its file
+/// is read to the same samples.
+TEST(RawPixelReader, ReadsAnOddValueInItsFileAsOnceLoaded) {
+  const TemporaryFolder folder;
+  for (const bool bigEndian : {false, true}) {
+    const std::string header = bigEndian ? std::string("\x7F\xE0\x00\x10OW\0\0\0\0\0\x05", 12)
+                                         : std::string("\xE0\x7F\x10\x00OW\0\0\x05\0\0\0", 12);
+    const std::string path = folder.write("pixels", header + "\x01\x02\x03\x04\x05");
+    for (const BitLayout layout : {BitLayout{16, 16, 15}, BitLayout{8, 8, 7}}) {
+      SCOPED_TRACE(testing::Message() << bigEndian << ' ' << layout.bitsAllocated);
+      std::vector<Values> samples;
+      for (const uint32_t maxReadLength : {kDefaultMaxReadLength, 0U}) {
+        DcmDataset dataset;
+        ASSERT_GOOD(dataset.loadFromFile(path,
+                                         bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
+                                         groupLengthUnchanged, maxReadLength));
+        const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
+        samples.push_back(valuesOf(reader.samples()));
+      }
+      EXPECT_EQ(samples[1], samples[0]);
+      EXPECT_EQ(samples[0].size(), 6U * 8 / layout.bitsAllocated);
+    }
+  }
+}
+
 TEST(RawPixelReader, ReadsZeroWhereTheDataEndsOrHighBitLeadsOutside) {
   const std::vector<uint16_t> words(3, 0xFFFF);
   const std::pair<BitLayout, Values> cases[] = {

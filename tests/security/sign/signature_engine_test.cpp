@@ -331,6 +331,28 @@ TEST_F(SignatureEngine, SeesWhatAnotherEngineSignedOrRemoved) {
   EXPECT_GOOD(verifyAt(1));
 }
 
+TEST_F(SignatureEngine, TakesTheFirstOfTwoParametersWithOneIdAfterAnotherEngineChangedThem) {
+  SigSignatureEngine other;
+  other.attachToItem(&dataset);
+  ASSERT_GOOD(signer.sign(dataset, "SHA1"));
+  ASSERT_GOOD(signer.sign(dataset, "MD5"));
+  // Behind the MD5 parameters, SHA1 ones with their MAC ID.
+  auto& parameters = *dataset.find<DcmSequenceOfItems>(tag::MACParametersSequence);
+  std::unique_ptr<DcmItem> impostor = duplicateOf(*parameters.itemAt(0));
+  ASSERT_GOOD(impostor->setElementU16(tag::MACIDNumber, 1));
+  ASSERT_GOOD(parameters.appendItem(std::move(impostor)));
+  ASSERT_GOOD(engine.selectSignatureAt(1));
+  ASSERT_GOOD(engine.verifySelectedSignature());
+
+  // The impostor moves to where the MD5 parameters were, and the count stays the same.
+  ASSERT_GOOD(other.removeSignatureAt(0));
+  ASSERT_GOOD(other.addSignature(signer.key, signer.certificate, *makeMacNamed("SHA1"),
+                                 SigDefaultProfile()));
+  ASSERT_EQ(parameters.count(), 3);
+  ASSERT_GOOD(engine.selectSignatureAt(0));
+  EXPECT_GOOD(engine.verifySelectedSignature());
+}
+
 /// A signatures sequence that takes no more items.
 class FullSequence : public DcmSequenceOfItems {
  public:
