@@ -1,5 +1,6 @@
 // A geometric copy lays every plane at the corner of a grid of the set's size and transforms that.
 
+#include <algorithm>
 #include <vector>
 
 #include "image/base/messages.h"
@@ -9,12 +10,13 @@
 namespace zolpren {
 namespace {
 
-/// Nothing when the result is beyond 16 bits.
-std::optional<FrameSize> scaleSize(FrameSize size, double xFactor, double yFactor) {
-  const int64_t columns = scaleOverlayPosition(size.columns, xFactor);
-  const int64_t rows = scaleOverlayPosition(size.rows, yFactor);
-  if (std::min(columns, rows) < 0 || std::max(columns, rows) > UINT16_MAX) return std::nullopt;
-  return FrameSize{static_cast<uint16_t>(columns), static_cast<uint16_t>(rows)};
+/// `size` scaled, but no larger than the copy of the image: a plane keeps only what the copy shows.
+FrameSize scaleSize(FrameSize size, double xFactor, double yFactor, FrameSize image) {
+  const auto scaled = [](uint16_t length, double factor, uint16_t limit) {
+    return static_cast<uint16_t>(
+        std::clamp<int64_t>(scaleOverlayPosition(length, factor), 0, limit));
+  };
+  return {scaled(size.columns, xFactor, image.columns), scaled(size.rows, yFactor, image.rows)};
 }
 
 }  // namespace
@@ -59,9 +61,9 @@ DiOverlaySet::DiOverlaySet(const DiOverlaySet& source, int32_t left, int32_t top
   const std::vector<uint16_t> rowMap = nearestPositions(region.rows, image.rows);
   const DiScaledAxis columns(source.left_ + left, left_, region.columns, columnMap);
   const DiScaledAxis rows(source.top_ + top, top_, region.rows, rowMap);
-  buildCopyPlanes(source, scaleSize(source.size_, xFactor, yFactor), [&](DiOverlayBitplane& plane) {
-    return plane.scaleGeometry(columns, rows, size_);
-  });
+  buildCopyPlanes(
+      source, scaleSize(source.size_, xFactor, yFactor, image),
+      [&](DiOverlayBitplane& plane) { return plane.scaleGeometry(columns, rows, size_); });
   // The maps can show a plane on more places than the factor gives the set, and a set that seems
   // empty would pass no plane on to the next copy.
   forEachPlane([this](const DiOverlayBitplane& plane) { coverPlane(plane); });

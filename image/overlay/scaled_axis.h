@@ -9,8 +9,9 @@ namespace zolpren {
 
 /// One axis of a clipped and scaled copy of an image, in overlay positions: pixel i of the copy
 /// lies at `copyStart + i` and shows the source pixel at `sourceStart + positions[i]`, where
-/// `positions` is the image's own index map from its region of `regionLength` pixels. Beyond the
-/// copy's pixels, positions follow the scale alone. The map is borrowed for the axis's lifetime.
+/// `positions` is the image's own index map from its region of `regionLength` pixels. A plane keeps
+/// only what the copy's pixels show: what lies beyond them no later copy could show either, and
+/// would otherwise grow with every enlargement. The map is borrowed for the axis's lifetime.
 class DiScaledAxis {
  public:
   /// The part of a stretch of source positions that the copy shows.
@@ -33,9 +34,8 @@ class DiScaledAxis {
   std::optional<Share> share(int64_t first, uint16_t length, int64_t start) const;
 
  private:
-  /// The source position, relative to the region, that copy pixel `pixel` shows.
-  int64_t sourceOf(int64_t pixel) const;
-  /// The first copy pixel that shows `source`, relative to the region, or a later one.
+  /// The first copy pixel that shows `source`, relative to the region, or a later one; the count
+  /// of pixels when none does.
   int64_t firstShowing(int64_t source) const;
 
   int64_t sourceStart_;

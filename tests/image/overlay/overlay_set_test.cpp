@@ -288,15 +288,30 @@ TEST(OverlayCopies, OutliveTheBitsOfTheirSource) {
   EXPECT_EQ(pictureOf(*copy), BitPicture{".#"});
 }
 
-TEST(OverlayCopies, FailRatherThanLoseAVisiblePlane) {
+TEST(OverlayCopies, KeepWhatTheImageShowsOfAPlaneFarLargerThanIt) {
   ImageBuilder builder = blackImage(2, 2);
   builder.overlay(0x6000, 1, 2, {std::string(40000, '#')});
   OpenImage image(builder);
-  EXPECT_EQ(image.makeScaledCopy(4, 4)->status(), DiStatus::MemoryExhausted);
+  // Twice 40000 columns would fit no copy, but of them the image shows only two.
+  EXPECT_EQ(pictureOf(*image.makeScaledCopy(4, 4)), (BitPicture{"....", "....", "####", "####"}));
   // Shrinking a plane to nothing is no failure: one row shows the first of two.
   EXPECT_EQ(pictureOf(*image.makeScaledCopy(1, 1)->makeScaledCopy(2, 1)), BitPicture{".."});
-  image->overlaySet(kDatasetOverlays)->hideAllPlanes();
-  EXPECT_EQ(image.makeScaledCopy(4, 4)->status(), DiStatus::Normal);
+}
+
+TEST(OverlayCopies, APlaneLeftOutsideTheClipStaysSmallThroughFurtherCopies) {
+  // The first copy shows only columns 245 to 248 of the image, well right of the plane, and the
+  // second enlarges a corner of that: the plane has nothing left to show in either.
+  ImageBuilder builder = blackImage(300, 200);
+  builder.overlay(0x6000, 31, 21, BitPicture(60, std::string(90, '#')));
+  OpenImage original(builder);
+  const Handle burntIn = original.makeOutputCopy(0, 8);
+  const auto copies = [](const DiPictureHandle& image) {
+    const Handle first = image.makeClippedScaledCopy(245, 93, 4, 30, 505, 368);
+    return first->makeClippedScaledCopy(435, 356, 9, 11, 557, 299);
+  };
+  const Handle withPlane = copies(original);
+  ASSERT_EQ(withPlane->status(), DiStatus::Normal);
+  EXPECT_EQ(pictureOf(*withPlane), pictureOf(*copies(*burntIn)));
 }
 
 }  // namespace

@@ -57,12 +57,21 @@ struct Reference {
   }
 
   /// Output values from low toward high: as many inputs to each as there are, or stretched so
-  /// that the last input reaches high.
+  /// that the last input reaches high. Worked in whole numbers, so that the count of steps is
+  /// exact: the positions and ranges of these stores are multiples of 1/64.
   double steps(double x, double inputs, double lastInput) const {
-    const double outputs = std::abs(high - low) + 1;
-    const double taken =
-        std::trunc(inputs >= outputs ? x * (outputs / inputs) : x * (outputs - 1) / lastInput);
-    return low > high ? low - taken : low + taken;
+    const auto outputs = static_cast<int64_t>(std::abs(high - low)) + 1;
+    const int64_t position = sixtyFourths(x);
+    const int64_t taken = sixtyFourths(inputs) >= outputs * 64
+                              ? position * outputs / sixtyFourths(inputs)
+                              : position * (outputs - 1) / sixtyFourths(lastInput);
+    return low > high ? low - static_cast<double>(taken) : low + static_cast<double>(taken);
+  }
+
+  static int64_t sixtyFourths(double value) {
+    const double scaled = value * 64;
+    EXPECT_EQ(scaled, std::trunc(scaled)) << value << " is no multiple of 1/64";
+    return static_cast<int64_t>(scaled);
   }
 
   /// An entry of a table of `bits` bits.
@@ -225,18 +234,37 @@ ImageBuilder row(const Values& values, uint16_t stored = 12, bool isSigned = fal
 }
 
 TEST(ToneMap, WindowsFollowTheStandardsFormula) {
+  // PS3.3 C.11.2.1.2.1 in whole numbers: with the centre doubled (c2) and w the width, x is at or
+  // below the window when 2x <= c2 - w, beyond it when 2x > c2 + w - 2, and otherwise gives
+  // low + (high - low)(2x - c2 + w) / (2(w - 1)), truncated. Some widths make the steps fall
+  // between whole numbers, so that truncation, not rounding, decides.
   ImageBuilder builder(64, 64);
   OpenImage image(builder);
-  for (const auto& [c, w] :
-       {std::pair{2048.0, 4096.0}, {300.0, 1500.0}, {40.5, 2.0}, {100.0, 1.0}}) {
-    image->useVoiWindow(c, w);
-    const Values output = rendered(image, 12);
-    for (size_t i = 0; i < output.size(); ++i) {
-      const auto x = static_cast<double>(i);
-      const double y = x <= c - 0.5 - (w - 1) / 2  ? 0
-                       : x > c - 0.5 + (w - 1) / 2 ? 4095
-                                                   : ((x - (c - 0.5)) / (w - 1) + 0.5) * 4095;
-      ASSERT_NEAR(static_cast<double>(output[i]), y, 1.0) << x << " in " << c << "/" << w;
+  for (const auto& [c2, w] : {std::pair<int64_t, int64_t>{4096, 4096},
+                              {600, 1500},
+                              {81, 2},
+                              {200, 1},
+                              {4096, 4097},
+                              {2001, 3000},
+                              {-301, 9}}) {
+    image->useVoiWindow(static_cast<double>(c2) / 2, static_cast<double>(w));
+    for (const bool reverse : {false, true}) {
+      image->useOutputPolarity(reverse ? DiPolarity::Reverse : DiPolarity::Normal);
+      const int64_t low = reverse ? 4095 : 0;
+      const int64_t high = reverse ? 0 : 4095;
+      Values expected;
+      for (int64_t x = 0; x < 4096; ++x) {
+        if (2 * x <= c2 - w) {
+          expected.push_back(low);
+        } else if (2 * x > c2 + w - 2) {
+          expected.push_back(high);
+        } else {
+          const int64_t share = 2 * (w - 1);
+          expected.push_back((low * share + (high - low) * (2 * x - c2 + w)) / share);
+        }
+      }
+      EXPECT_EQ(rendered(image, 12), expected)
+          << "window " << static_cast<double>(c2) / 2 << "/" << w << ", reverse " << reverse;
     }
   }
 }
