@@ -27,6 +27,7 @@ StatusCondition DcmQRIndexHandle::DB_startFindRequest(std::string_view sopClassU
 StatusCondition DcmQRIndexHandle::DB_nextFindResponse(std::unique_ptr<DcmDataset>& response,
                                                       DcmQRDatabaseStatus& status) {
   response.reset();
+  if (interrupted_) return failInterruptedRequest(status);
   if (!request_ || !request_->nextResponse) return endRequest(status, DcmQRStatusCode::success);
 
   auto dataset = std::make_unique<DcmDataset>();

@@ -1,11 +1,15 @@
 #include "qrdb/index_handle.h"
 
+#include "data/tree/dataset.h"
 #include "qrdb/config_file.h"
 #include "support/console/console.h"
+#include "support/text/numbers.h"
 #include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {
+
+constexpr std::string_view kInterrupted = "Cut short by another operation on the index";
 
 int32_t limitOr(int32_t requested, int32_t largest) {
   return requested < 0 || requested > largest ? largest : requested;
@@ -36,6 +40,7 @@ StatusCondition DcmQRIndexHandle::beginRequest(DcmQRService service, std::string
                                                const DcmDataset& identifier,
                                                DcmQRDatabaseStatus& status) {
   request_.reset();
+  interrupted_.reset();
   DcmQRQuery query;
   RETURN_IF_BAD(query.parse(service, sopClassUid, identifier, status));
 
@@ -56,12 +61,35 @@ StatusCondition DcmQRIndexHandle::beginRequest(DcmQRService service, std::string
 
 StatusCondition DcmQRIndexHandle::endRequest(DcmQRDatabaseStatus& status, DcmQRStatusCode code) {
   request_.reset();
+  interrupted_.reset();
   return status.succeed(code);
 }
 
 StatusCondition DcmQRIndexHandle::failRequest(DcmQRDatabaseStatus& status) {
   request_.reset();
+  interrupted_.reset();
   return status.fail(DcmQRStatusCode::unableToProcess);
+}
+
+void DcmQRIndexHandle::interruptRequest() {
+  // A find that holds no next response and a move with an empty list have given all they found.
+  if (request_ && (request_->nextResponse || !request_->moveList.empty())) {
+    interrupted_ = request_->moveList.size();
+  }
+  request_.reset();
+}
+
+StatusCondition DcmQRIndexHandle::failInterruptedRequest(DcmQRDatabaseStatus& status) {
+  const size_t notMoved = interrupted_.value_or(0);
+  auto detail = std::make_unique<DcmDataset>();
+  StatusCondition described = detail->setElementText(tag::ErrorComment, kInterrupted);
+  if (notMoved > 0) {
+    described.keepFirstFailure(
+        detail->setElementU16(tag::NumberOfFailedSubOperations, clampedTo<uint16_t>(notMoved)));
+  }
+  // Without its detail, the failure still stands.
+  if (described.good()) status.setStatusDetail(std::move(detail));
+  return failRequest(status);
 }
 
 std::unique_ptr<DcmQRDatabaseHandle> DcmQRIndexHandleFactory::createHandle(

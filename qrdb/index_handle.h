@@ -20,7 +20,10 @@ class DcmQRConfigFile;
 /// The database of one storage area: a folder of DICOM files with their index file.
 ///
 /// Any number of processes may share the folder. Each request locks the index itself; a find or a
-/// move keeps its shared lock until it ends, and until then every store waits.
+/// move keeps its shared lock until it ends, and until then every store waits. A store, prune,
+/// listing or review on the same handle ends it early: if it had more to give, its next call fails
+/// with Unable to Process and a status detail of an Error Comment and, of a move, the Number of
+/// Failed Sub-operations that it will not hand out.
 class DcmQRIndexHandle : public DcmQRDatabaseHandle, public DcmQRIndexFile {
  public:
   /// A limit that is negative or above what the format allows becomes the latter. When `result` is
@@ -90,6 +93,12 @@ class DcmQRIndexHandle : public DcmQRDatabaseHandle, public DcmQRIndexFile {
   /// Both end the request and release its lock.
   StatusCondition endRequest(DcmQRDatabaseStatus& status, DcmQRStatusCode code);
   StatusCondition failRequest(DcmQRDatabaseStatus& status);
+  /// Ends the request for a call that needs the index without its lock. If it had more to give,
+  /// its next call fails, so that no caller takes what it gave for all there was.
+  void interruptRequest();
+  /// That failure: Unable to Process, with a detail that says why and, of a move, how many objects
+  /// it will not hand out.
+  StatusCondition failInterruptedRequest(DcmQRDatabaseStatus& status);
 
   StatusCondition findNextMatch(Request& request);
   /// Both look at the record's unique keys down to the query level.
@@ -129,6 +138,8 @@ class DcmQRIndexHandle : public DcmQRDatabaseHandle, public DcmQRIndexFile {
   int debugLevel_ = 0;
   UniqueFileNameCreator nameCreator_;
   std::optional<Request> request_;
+  /// Set by `interruptRequest` to the objects that the move will not hand out, none for a find.
+  std::optional<size_t> interrupted_;
 };
 
 /// Opens the storage area that the configuration gives to the called AE title.

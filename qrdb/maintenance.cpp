@@ -36,7 +36,7 @@ void printRecord(std::ostream& out, int32_t number, const DcmQRIndexRecord& reco
 }  // namespace
 
 StatusCondition DcmQRIndexHandle::DB_pruneInvalidRecords() {
-  request_.reset();
+  interruptRequest();
   const Lock lock(*this, /*exclusive=*/true);
   RETURN_IF_BAD(lock.condition());
   DcmQRStudyDescriptors descriptors;
@@ -53,12 +53,12 @@ StatusCondition DcmQRIndexHandle::DB_pruneInvalidRecords() {
 
 StatusCondition DcmQRIndexHandle::DB_instanceReviewed(int32_t number,
                                                       std::string_view instanceUid) {
-  request_.reset();
+  interruptRequest();
   return markReviewed(number, instanceUid);
 }
 
 StatusCondition DcmQRIndexHandle::printIndex() {
-  request_.reset();
+  interruptRequest();
   const Lock lock(*this, /*exclusive=*/false);
   RETURN_IF_BAD(lock.condition());
   DcmQRStudyDescriptors descriptors;

@@ -23,13 +23,30 @@ double numberAt(std::string_view text, size_t position, size_t width) {
   return parseLeadingInteger<int32_t>(field).value_or(0);
 }
 
+bool allDigits(std::string_view text) { return std::ranges::all_of(text, isDigit); }
+
+constexpr size_t kDateDigits = 8;
+constexpr size_t kTimeDigits = 6;
+
+/// Whether the characters that `dateNumber` reads are digits.
+bool isDate(std::string_view date) {
+  return date.size() >= kDateDigits && allDigits(date.substr(0, kDateDigits));
+}
+
 double dateNumber(std::string_view date) {
   return numberAt(date, 0, 4) * 10000 + numberAt(date, 4, 2) * 100 + numberAt(date, 6, 2);
 }
 
+/// Whether there are hours, and the characters that `timeInSeconds` reads before the fraction
+/// are digits.
+bool isTime(std::string_view time) {
+  const std::string_view whole = time.substr(0, time.find('.'));
+  return !whole.empty() && allDigits(whole.substr(0, kTimeDigits));
+}
+
 double timeInSeconds(std::string_view time) {
   std::string whole(takeField(time, '.'));
-  whole.resize(6, '0');
+  whole.resize(kTimeDigits, '0');
   double seconds =
       numberAt(whole, 0, 2) * 3600 + numberAt(whole, 2, 2) * 60 + numberAt(whole, 4, 2);
   double weight = 1;
@@ -41,18 +58,28 @@ double timeInSeconds(std::string_view time) {
   return seconds;
 }
 
-bool matchRange(std::string_view requested, std::string_view stored,
-                double (*toNumber)(std::string_view)) {
+/// How the values of a range are read. A bound of a request is read however short it is, but a
+/// stored value must be one.
+struct RangeScale {
+  bool (*holdsValue)(std::string_view);
+  double (*toNumber)(std::string_view);
+};
+
+constexpr RangeScale kDates{isDate, dateNumber};
+constexpr RangeScale kTimes{isTime, timeInSeconds};
+
+bool matchRange(std::string_view requested, std::string_view stored, const RangeScale& scale) {
   const std::string range = withoutBlanks(requested);
   const std::string text = withoutBlanks(stored);
   if (range.find('-') == std::string::npos) return range == text;
 
-  // A value that is not there lies in no range, not at its beginning.
-  if (text.empty()) return false;
+  // A value that is not there, or is no date or time, lies in no range, not at its beginning.
+  if (!scale.holdsValue(text)) return false;
   std::string_view to = range;
   const std::string_view from = takeField(to, '-');
-  const double value = toNumber(text);
-  return (from.empty() || value >= toNumber(from)) && (to.empty() || value <= toNumber(to));
+  const double value = scale.toNumber(text);
+  return (from.empty() || value >= scale.toNumber(from)) &&
+         (to.empty() || value <= scale.toNumber(to));
 }
 
 bool matchList(std::string_view list, std::string_view value) {
@@ -91,8 +118,8 @@ bool matchPattern(std::string_view pattern, std::string_view value) {
 bool matchKeyValue(DcmQRValueKind kind, std::string_view requested, std::string_view stored) {
   if (requested.empty()) return true;
   switch (kind) {
-    case DcmQRValueKind::date: return matchRange(requested, stored, dateNumber);
-    case DcmQRValueKind::time: return matchRange(requested, stored, timeInSeconds);
+    case DcmQRValueKind::date: return matchRange(requested, stored, kDates);
+    case DcmQRValueKind::time: return matchRange(requested, stored, kTimes);
     case DcmQRValueKind::uid: return matchList(trim(requested, kBlank), trim(stored, kBlank));
     case DcmQRValueKind::string: return matchPattern(trim(requested, kBlank), trim(stored, kBlank));
     case DcmQRValueKind::other: break;

@@ -25,6 +25,10 @@ StatusCondition DcmQRIndexHandle::DB_startMoveRequest(std::string_view sopClassU
 StatusCondition DcmQRIndexHandle::nextMoveResult(PlainString& sopClassUid,
                                                  PlainString& sopInstanceUid, PlainString& fileName,
                                                  uint16_t& remaining, DcmQRDatabaseStatus& status) {
+  if (interrupted_) {
+    remaining = 0;
+    return failInterruptedRequest(status);
+  }
   if (!request_ || request_->moveList.empty()) return endRequest(status, DcmQRStatusCode::success);
 
   std::deque<int32_t>& moveList = request_->moveList;

@@ -115,7 +115,7 @@ StatusCondition DcmQRIndexHandle::DB_storeRequest(std::string_view sopClassUid,
 }
 
 StatusCondition DcmQRIndexHandle::registerRecord(DcmQRIndexRecord& record) {
-  request_.reset();
+  interruptRequest();
   const Lock lock(*this, /*exclusive=*/true);
   RETURN_IF_BAD(lock.condition());
   record.recordedDate = static_cast<double>(currentEpochSeconds());

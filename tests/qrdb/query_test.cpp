@@ -188,18 +188,64 @@ TEST_F(Query, AnswersAlsoWhenNoKeyHasASlotAndAfterAnAbort) {
 }
 
 TEST_F(Query, NoAnswerComesWithoutTheLock) {
-  const DcmDataset request = identifier("STUDY", {{tag::StudyInstanceUID, ""}});
-  ASSERT_GOOD(handle.DB_startFindRequest(kFindStudyRoot, request, status));
-  ASSERT_TRUE(isLocked());
-  EXPECT_GOOD(handle.DB_instanceReviewed(0));
-  for (std::unique_ptr<DcmDataset> response; status.status() == pending;) {
-    EXPECT_GOOD(handle.DB_nextFindResponse(response, status));
-    if (response) {
-      EXPECT_TRUE(isLocked());
-    }
+  // Each of these needs the index without the lock of a running request, and so ends it.
+  const std::pair<const char*, std::function<bool()>> interruptions[] = {
+      {"store", [&] { return test::storeObject(handle, Image(0).attributes()) == success; }},
+      {"prune", [&] { return handle.DB_pruneInvalidRecords().good(); }},
+      {"list", [&] { return handle.printIndex().good(); }},
+      {"review", [&] { return handle.DB_instanceReviewed(0).good(); }},
+  };
+  const DcmDataset studies = identifier("STUDY", {{tag::StudyInstanceUID, ""}});
+  const DcmDataset oneStudy = identifier("STUDY", {{tag::StudyInstanceUID, "1.1"}});
+  const auto saysWhy = [&] {
+    const DcmDataset* detail = status.statusDetail();
+    return detail && !detail->valueString(tag::ErrorComment).empty();
+  };
+  for (const auto& [name, interrupt] : interruptions) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<DcmDataset> response;
+    ASSERT_GOOD(handle.DB_startFindRequest(kFindStudyRoot, studies, status));
+    ASSERT_GOOD(handle.DB_nextFindResponse(response, status));
+    ASSERT_TRUE(response && isLocked());
+    ASSERT_TRUE(interrupt());
+    status.deleteStatusDetail();
+    EXPECT_EQ(handle.DB_nextFindResponse(response, status), DcmQRIndexDatabaseError);
+    EXPECT_EQ(status.status(), unableToProcess);
+    EXPECT_TRUE(saysWhy());
+    EXPECT_FALSE(response);
+    EXPECT_FALSE(isLocked());
+
+    // The move announced three more; they count as failed.
+    PlainString sopClass, instance, file;
+    uint16_t remaining = 0;
+    ASSERT_GOOD(handle.DB_startMoveRequest(kMoveStudyRoot, oneStudy, status));
+    ASSERT_GOOD(handle.nextMoveResult(sopClass, instance, file, remaining, status));
+    ASSERT_EQ(remaining, 3);
+    ASSERT_TRUE(interrupt());
+    status.deleteStatusDetail();
+    EXPECT_EQ(handle.nextMoveResult(sopClass, instance, file, remaining, status),
+              DcmQRIndexDatabaseError);
+    EXPECT_EQ(status.status(), unableToProcess);
+    EXPECT_EQ(remaining, 0);
+    EXPECT_TRUE(saysWhy());
+    uint16_t failed = 0;
+    ASSERT_TRUE(status.statusDetail());
+    EXPECT_GOOD(status.statusDetail()->findValueU16(tag::NumberOfFailedSubOperations, failed));
+    EXPECT_EQ(failed, 3);
+    EXPECT_FALSE(isLocked());
   }
-  EXPECT_FALSE(isLocked());
   EXPECT_FALSE(test::RawIndex(folder.path()).records[0].isNew);
+
+  // A move that has handed out all it found loses nothing, and ends as usual.
+  PlainString sopClass, instance, file;
+  uint16_t remaining = 1;
+  ASSERT_GOOD(handle.DB_startMoveRequest(kMoveStudyRoot, oneStudy, status));
+  while (remaining > 0) {
+    ASSERT_GOOD(handle.nextMoveResult(sopClass, instance, file, remaining, status));
+  }
+  ASSERT_GOOD(handle.DB_instanceReviewed(0));
+  EXPECT_GOOD(handle.nextMoveResult(sopClass, instance, file, remaining, status));
+  EXPECT_EQ(status.status(), success);
 }
 
 TEST_F(Query, RefusesBadRequestsAndReleasesTheLock) {
@@ -298,6 +344,14 @@ TEST(Matching, FollowsTheKindOfValue) {
       {date, "-20200201", "  ", false},
       {time, "-1200", "", false},
       {date, "20200101", "", false},
+      // Nor is a value whose digits are not all there, however open the range.
+      {date, "-20210101", "abc", false},
+      {date, "-", "abc", false},
+      {date, "-20210101", "2020x101", false},
+      {date, "-", "20200101", true},
+      {time, "-1200", "abc", false},
+      {time, "-1200", "1o", false},
+      {time, "-", "1015", true},
       {string, "A?C*", " ABC ", true},
       {string, "A?C*", "AC", false},
       {string, "*AB", "AAB", true},
