@@ -127,6 +127,24 @@ TEST(Reading, AFaultBelowAnItemLeavesItWithoutValueButWithItsName) {
   }
 }
 
+TEST(Reading, KeepsANumberThatIsNoDecimalStringAndNamesIt) {
+  // One byte too long, and a comma for the point.
+  for (const char* number : {"12345678901234567", "1,5"}) {
+    DcmDataset dataset = sampleDataset();
+    DcmItem& measurement = obtainItem(contentItemOf(dataset, {7, 2}), tag::MeasuredValueSequence);
+    ASSERT_GOOD(measurement.setElementString(tag::NumericValue, number));
+    LoggedReport report;
+    ASSERT_GOOD(report.readDataset(dataset)) << number;
+    EXPECT_THAT(
+        report.takeLog(),
+        HasSubstr(concat("Warning: NumericValue (", number, ") is not a decimal string\n").str()));
+    DcmDataset written = datasetOf(report);
+    EXPECT_EQ(valuesOf(obtainItem(contentItemOf(written, {7, 2}), tag::MeasuredValueSequence),
+                       tag::NumericValue),
+              number);
+  }
+}
+
 TEST(Reading, AContentSequenceThatIsNoSequenceIsRefused) {
   DcmDataset dataset = sampleDataset();
   ASSERT_GOOD(dataset.setElementString({tag::ContentSequence, EVR_LO}, "text"));
