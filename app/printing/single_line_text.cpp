@@ -14,6 +14,15 @@ constexpr bool isControl(char c) {
 
 constexpr bool continuesSequence(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+/// How many bytes the UTF-8 sequence takes that `lead` begins; 1 for a byte that begins none.
+constexpr size_t sequenceLength(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  if (byte < 0xC0) return 1;
+  if (byte < 0xE0) return 2;
+  if (byte < 0xF0) return 3;
+  return byte < 0xF8 ? 4 : 1;
+}
+
 }  // namespace
 
 PlainString blankControlCharacters(std::string_view text) {
@@ -25,12 +34,13 @@ PlainString blankControlCharacters(std::string_view text) {
 
 std::string_view cutAtCharacter(std::string_view text, size_t limit) {
   if (text.size() <= limit) return text;
-  // The first byte left out must not belong to the character before it. A text that is not UTF-8
-  // loses no more than a character's worth.
-  size_t end = limit;
-  while (end > 0 && limit - end < kMaxContinuationBytes && continuesSequence(text[end]))
-    --end;
-  return text.substr(0, continuesSequence(text[end]) ? limit : end);
+  // Only a sequence that begins before the limit and would end after it is left out, and then
+  // whole. Bytes that continue no sequence, as in a text that is not UTF-8, count one by one.
+  size_t start = limit;
+  while (start > 0 && limit - start < kMaxContinuationBytes && continuesSequence(text[start]))
+    --start;
+  const bool straddlesLimit = start < limit && start + sequenceLength(text[start]) > limit;
+  return text.substr(0, straddlesLimit ? start : limit);
 }
 
 }  // namespace zolpren

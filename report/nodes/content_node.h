@@ -135,11 +135,14 @@ class ReportContentNode : public ReportTreeNode {
                       ReportDocumentType documentType, ConsoleStreams* log) const;
 
   // An item is read and written in two halves. The first ends with the children.
+  StatusCondition readItem(const DcmItem& dataset, const ReportIodChecker* checker,
+                           std::string_view position, uint32_t flags, ConsoleStreams* log);
   StatusCondition readItemAttributes(const DcmItem& dataset, const ReportIodChecker* checker,
                                      std::string_view position, uint32_t flags,
                                      ConsoleStreams* log);
   StatusCondition readConceptAndValue(const DcmItem& dataset, std::string_view position,
                                       uint32_t flags, ConsoleStreams* log);
+  void readConceptName(const DcmItem& dataset, ConsoleStreams* log);
   StatusCondition writeItemAttributes(DcmItem& dataset, DcmNodeStack* markedItems,
                                       ConsoleStreams* log) const;
   StatusCondition writeConceptAndValue(DcmItem& dataset, ConsoleStreams* log) const;

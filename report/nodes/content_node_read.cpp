@@ -49,8 +49,18 @@ void dumpItem(const DcmItem& item, ConsoleStreams* log) {
 StatusCondition ReportContentNode::readDataset(const DcmItem& dataset,
                                                const ReportIodChecker* checker, uint32_t flags,
                                                ConsoleStreams* log) {
-  RETURN_IF_BAD(readItemAttributes(dataset, checker, "1", flags, log));
-  return readConceptAndValue(dataset, "1", flags, log);
+  return readItem(dataset, checker, "1", flags, log);
+}
+
+StatusCondition ReportContentNode::readItem(const DcmItem& dataset, const ReportIodChecker* checker,
+                                            std::string_view position, uint32_t flags,
+                                            ConsoleStreams* log) {
+  const StatusCondition children = readItemAttributes(dataset, checker, position, flags, log);
+  if (children.good()) return readConceptAndValue(dataset, position, flags, log);
+  // An item whose children failed gets no value, but it keeps its name, so that a reader who goes
+  // on after the failure does not write the ancestors of the faulty item without theirs.
+  readConceptName(dataset, log);
+  return children;
 }
 
 StatusCondition ReportContentNode::readItemAttributes(const DcmItem& dataset,
@@ -97,13 +107,17 @@ void ReportContentNode::readTemplate(const DcmItem& dataset, std::string_view ex
 StatusCondition ReportContentNode::readConceptAndValue(const DcmItem& dataset,
                                                        std::string_view position, uint32_t flags,
                                                        ConsoleStreams* log) {
-  conceptName_.readSequence(dataset, tag::ConceptNameCodeSequence, "1C", log).ignore();
+  readConceptName(dataset, log);
   const StatusCondition result = readItemValue(dataset, log);
   if (result.good() && checkValidity()) return StatusNormal;
 
   printInvalidItemMessage(log, "Reading", valueType_, position);
   if (hasFlags(flags, report_read::acceptInvalidValues)) return StatusNormal;
   return result.bad() ? result : ReportCondInvalidValue;
+}
+
+void ReportContentNode::readConceptName(const DcmItem& dataset, ConsoleStreams* log) {
+  conceptName_.readSequence(dataset, tag::ConceptNameCodeSequence, "1C", log).ignore();
 }
 
 StatusCondition ReportContentNode::readContentSequence(const DcmItem& dataset,
@@ -161,8 +175,7 @@ StatusCondition ReportContentNode::readChild(const DcmItem& item, ReportContentN
                    checker != nullptr ? checker->documentType() : ReportDocumentType::invalid, log);
     return added;
   }
-  RETURN_IF_BAD(child->readItemAttributes(item, checker, position, flags, log));
-  return child->readConceptAndValue(item, position, flags, log);
+  return child->readItem(item, checker, position, flags, log);
 }
 
 }  // namespace zolpren

@@ -6,8 +6,10 @@
 #include "report/markup/html_writer.h"
 #include "report/markup/xml_writer.h"
 #include "report/types/attributes.h"
+#include "report/types/messages.h"
 #include "report/types/text.h"
 #include "report/values/decimal_string.h"
+#include "support/text/format.h"
 
 namespace zolpren {
 
@@ -25,8 +27,8 @@ bool ReportNumericValue::checkValidity() const {
          (isAcceptedNumber(number_) && isAcceptedUnit(unit_) && isAcceptedQualifier(qualifier_));
 }
 
-bool ReportNumericValue::isAcceptedNumber(std::string_view number) const {
-  return isDecimalString(number);
+bool ReportNumericValue::isAssignableNumber(std::string_view number) const {
+  return isAcceptedNumber(number) && isDecimalString(number);
 }
 
 bool ReportNumericValue::isAcceptedQualifier(const ReportCodedEntry& qualifier) const {
@@ -39,7 +41,7 @@ bool ReportNumericValue::hasExtendedCharacters() const {
 
 StatusCondition ReportNumericValue::assignValue(std::string_view number,
                                                 const ReportCodedEntry& unit) {
-  if (!isAcceptedNumber(number) || !isAcceptedUnit(unit)) return StatusIllegalParameter;
+  if (!isAssignableNumber(number) || !isAcceptedUnit(unit)) return StatusIllegalParameter;
   number_ = number;
   unit_ = unit;
   return StatusNormal;
@@ -58,7 +60,7 @@ StatusCondition ReportNumericValue::assignValue(const ReportNumericValue& other)
 }
 
 StatusCondition ReportNumericValue::assignNumericValue(std::string_view number) {
-  if (!isAcceptedNumber(number)) return StatusIllegalParameter;
+  if (!isAssignableNumber(number)) return StatusIllegalParameter;
   number_ = number;
   return StatusNormal;
 }
@@ -95,6 +97,9 @@ StatusCondition ReportNumericValue::readMeasurementSequence(const DcmItem& datas
 StatusCondition ReportNumericValue::readMeasurementItem(const DcmItem& item, ConsoleStreams* log) {
   RETURN_IF_BAD(fetchAndVerifyValueString(item, tag::NumericValue, number_, "1", "1", log,
                                           "MeasuredValueSequence"));
+  if (!number_.empty() && !isDecimalString(number_)) {
+    printWarningMessage(log, concat("NumericValue (", number_, ") is not a decimal string"));
+  }
   return unit_.readSequence(item, tag::MeasurementUnitsCodeSequence, "1", log);
 }
 

@@ -52,12 +52,17 @@ class ReportNumericValue {
   virtual StatusCondition readMeasurementItem(const DcmItem& item, ConsoleStreams* log);
   virtual StatusCondition writeMeasurementItem(DcmItem& item, ConsoleStreams* log) const;
 
-  /// A value of VR DS, which the Numeric Value is written as.
-  virtual bool isAcceptedNumber(std::string_view number) const;
+  /// Any number but the empty one makes a valid value, so that a report opens whatever its file
+  /// holds there.
+  virtual bool isAcceptedNumber(std::string_view number) const { return !number.empty(); }
   virtual bool isAcceptedUnit(const ReportCodedEntry& unit) const { return unit.checkValidity(); }
   virtual bool isAcceptedQualifier(const ReportCodedEntry& qualifier) const;
 
  private:
+  /// A number that is set, as opposed to read, must also be a value of VR DS, which the Numeric
+  /// Value is written as.
+  bool isAssignableNumber(std::string_view number) const;
+
   PlainString number_;
   ReportCodedEntry unit_;
   ReportCodedEntry qualifier_;

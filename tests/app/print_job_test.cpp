@@ -111,6 +111,10 @@ TEST_F(PrintJobTest, StoresTheAnnotationAsOneLineThatEndsOnACharacter) {
       // The euro sign takes bytes 63 to 65 and the second e acute bytes 64 and 65.
       {"Bed 12 " + fill + "\xE2\x82\xAC", "Bed 12 " + fill},
       {"Bed 1 " + fill + "\xC3\xA9\xC3\xA9z", "Bed 1 " + fill + "\xC3\xA9"},
+      // Bytes that continue no sequence, as in Latin-1, are kept up to the limit; so is a sequence
+      // that ends at byte 64.
+      {"Bed 12 a" + fill + "\xA4\xA4", "Bed 12 a" + fill + "\xA4"},
+      {"Bed 1 " + fill + "\xE2\x82\xAC\xA4", "Bed 1 " + fill + "\xE2\x82\xAC"},
   };
   for (const auto& [text, stored] : cases) {
     viewer_.assignAnnotationText(text);

@@ -5,6 +5,7 @@
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/credentials.h"
 #include "tests/fixtures/image_builder.h"
+#include "tests/fixtures/item_access.h"
 #include "tests/fixtures/sample_report.h"
 
 namespace zolpren::test {
@@ -130,6 +131,31 @@ TEST_F(ViewerReports, SurviveFailuresWhichAreLogged) {
   ASSERT_GOOD(report().switchDocumentType());
   EXPECT_TRUE(viewer->storeReportInDatabase().bad());
   EXPECT_THAT(folder.list("data base"), testing::ElementsAre("index.dat"));
+}
+
+TEST_F(ViewerReports, OpenWithTheNumbersThatTheirFilesHoldAndSaveThemUnchanged) {
+  // The measured size is the second item of the findings, which are the seventh of the root.
+  const auto measurementOf = [](DcmItem& dataset) -> DcmItem& {
+    DcmItem& findings = obtainItem(dataset, tag::ContentSequence, 6);
+    return obtainItem(obtainItem(findings, tag::ContentSequence, 1), tag::MeasuredValueSequence);
+  };
+  ASSERT_GOOD(viewer->writeReportFile(file, true));
+  DcmFileFormat stored;
+  ASSERT_GOOD(stored.loadFromFile(file));
+  // No decimal string: one byte too long, and a comma for the point.
+  for (const char* number : {"12345678901234567", "1,5"}) {
+    ASSERT_GOOD(measurementOf(stored.dataset()).setElementString(tag::NumericValue, number));
+    ASSERT_GOOD(stored.saveToFile(file, XS_LittleEndianExplicit));
+    ASSERT_GOOD(viewer->openReportFile(file)) << number;
+    ASSERT_NE(report().contentTree().moveToPosition("1.7.2"), 0U);
+    EXPECT_EQ(report().contentTree().contentItemAtCursor().numericValue().numericValue(), number);
+
+    const std::string saved = folder.path("saved.dcm");
+    ASSERT_GOOD(viewer->writeReportFile(saved, true));
+    DcmFileFormat again;
+    ASSERT_GOOD(again.loadFromFile(saved));
+    EXPECT_EQ(valuesOf(measurementOf(again.dataset()), tag::NumericValue), number);
+  }
 }
 
 TEST_F(ViewerReports, AreVerifiedWithoutAKey) {

@@ -108,6 +108,43 @@ TEST(Reading, FlagsSoftenTheFaultsOfTheContent) {
   EXPECT_GOOD(report.readDataset(forbidden, report_read::ignoreConstraints));
 }
 
+TEST(Reading, AFaultBelowAnItemLeavesItWithoutValueButWithItsName) {
+  const DcmDataset dataset = Damage{{7, 2, 1}, tag::RelationshipType, "CONTAINS"}.apply();
+  LoggedReport report;
+  EXPECT_EQ(report.readDataset(dataset, report_read::acceptInvalidValues),
+            ReportCondInvalidByValueRelationship);
+  report.takeLog();
+  ASSERT_NE(report.contentTree().moveToPosition("1.7.2"), 0U);
+  EXPECT_TRUE(report.contentTree().contentItemAtCursor().numericValue().isBlank());
+
+  // The root, the findings and the size hold the faulty item.
+  DcmDataset written = datasetOf(report);
+  const std::pair<std::vector<int32_t>, const char*> names[] = {
+      {{}, "Report"}, {{7}, "Findings"}, {{7, 2}, "Size"}};
+  for (const auto& [path, name] : names) {
+    DcmItem& code = obtainItem(contentItemOf(written, path), tag::ConceptNameCodeSequence);
+    EXPECT_EQ(valuesOf(code, tag::CodeMeaning), name);
+  }
+}
+
+TEST(Reading, KeepsANumberThatIsNoDecimalStringAndNamesIt) {
+  // One byte too long, and a comma for the point.
+  for (const char* number : {"12345678901234567", "1,5"}) {
+    DcmDataset dataset = sampleDataset();
+    DcmItem& measurement = obtainItem(contentItemOf(dataset, {7, 2}), tag::MeasuredValueSequence);
+    ASSERT_GOOD(measurement.setElementString(tag::NumericValue, number));
+    LoggedReport report;
+    ASSERT_GOOD(report.readDataset(dataset)) << number;
+    EXPECT_THAT(
+        report.takeLog(),
+        HasSubstr(concat("Warning: NumericValue (", number, ") is not a decimal string\n").str()));
+    DcmDataset written = datasetOf(report);
+    EXPECT_EQ(valuesOf(obtainItem(contentItemOf(written, {7, 2}), tag::MeasuredValueSequence),
+                       tag::NumericValue),
+              number);
+  }
+}
+
 TEST(Reading, AContentSequenceThatIsNoSequenceIsRefused) {
   DcmDataset dataset = sampleDataset();
   ASSERT_GOOD(dataset.setElementString({tag::ContentSequence, EVR_LO}, "text"));
