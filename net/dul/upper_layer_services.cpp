@@ -94,10 +94,6 @@ void awaitCloseAfterAbort(DulAssociation& association) {
 /// which the connection is closed (PS3.8 9.2).
 void abortInPlaceOfRequest(DulAssociation& association, const StatusCondition& failure) {
   if (association.state == sta2) step(association, eventOfFailure(failure)).ignore();
-  // What is left of the PDU has had its answer, and must not be taken for the next one.
-  if (association.state == sta13 && association.input.isPending() && skipPDU(association).bad()) {
-    closeAtOnce(association);
-  }
   awaitCloseAfterAbort(association);
   dropTransportConnection(association);
 }

@@ -250,6 +250,58 @@ TEST_F(HostilePeer, CannotKeepAnAbortSpinning) {
   EXPECT_GOOD(ASC_sendAbort(association.get()));
 }
 
+/// What we sent after the A-ASSOCIATE-AC, up to our close.
+std::string afterAcceptance(const Socket& socket) {
+  const std::string bytes = receiveRaw(socket);
+  if (bytes.size() < 6) return bytes;
+  size_t length = 0;
+  for (const char byte : std::string_view(bytes).substr(2, 4)) {
+    length = length << 8 | static_cast<uint8_t>(byte);
+  }
+  return bytes.substr(std::min(bytes.size(), 6 + length));
+}
+
+TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
+  // A request on an established association gets the provider's A-ABORT at once (AA-8); a P-DATA-TF
+  // beyond our limit fails the read, and the application's abort answers it. Either body is then
+  // dropped unread, even one that never ends, and the time-out bounds the wait for the close.
+  struct Case {
+    std::string_view name;
+    std::string bytes;
+    bool streams;
+    std::string abort;
+  };
+  const Case cases[] = {
+      {"request", wire::request(), false, hex("07 00 00000004 00000202")},
+      {"4 GB data", hex("04 00 ffffffff") + std::string(1000, 'x'), true,
+       hex("07 00 00000004 00000000")},
+  };
+  const LoopbackAcceptor acceptor(1);
+  for (const Case& peer : cases) {
+    std::unique_ptr<AscAssociation> association;
+    Socket socket = establish(acceptor, association);
+    sendRaw(socket, peer.bytes);
+    ASSERT_TRUE(ASC_hasPendingData(association.get(), 10));
+    EXPECT_EQ(receiveNext(association.get()).outcome, DimseCondReceiveFailed) << peer.name;
+
+    std::atomic<bool> stop = false;
+    std::jthread body([&] {
+      const std::string piece(65536, 'x');
+      for (int i = 0; peer.streams && i < 1500 && !stop; ++i) {
+        ::send(socket.descriptor(), piece.data(), piece.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        std::this_thread::sleep_for(10ms);
+      }
+    });
+    EXPECT_GOOD(returnsWithin(
+        10s, [&] { return ASC_sendAbort(association.get()); },
+        [&] { ::shutdown(socket.descriptor(), SHUT_RDWR); }))
+        << peer.name;
+    stop = true;
+    association.reset();
+    EXPECT_EQ(afterAcceptance(socket), peer.abort) << peer.name;
+  }
+}
+
 TEST_F(HostilePeer, ThatVanishesFailsTheSendWithoutASignal) {
   const LoopbackAcceptor acceptor;
   std::unique_ptr<AscAssociation> association;
