@@ -217,7 +217,11 @@ StatusCondition DUL_ReceivePDVs(DulAssociation* association, DulBlockMode mode, 
   RETURN_IF_BAD(checkAssociationKey(association));
   DulEvent event{};
   RETURN_IF_BAD(awaitEvent(*association, mode, timeout, event));
-  if (event == DulEvent::artimExpired && mode == DulBlockMode::timed) return DulCondReadTimeout;
+  // A timed read that ends empty is the caller's own wait, unless ARTIM runs: then it is the
+  // timer's expiry, and in Sta13 that closes the connection.
+  if (event == DulEvent::artimExpired && mode == DulBlockMode::timed && !association->artimStart) {
+    return DulCondReadTimeout;
+  }
 
   const DulState before = association->state;
   RETURN_IF_BAD(step(*association, event));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "net/dul/upper_layer.h"
 #include "net/transport/plain_socket_connection.h"
 #include "tests/fixtures/bounded_wait.h"
 #include "tests/fixtures/loopback_peers.h"
@@ -299,6 +300,37 @@ TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
     stop = true;
     association.reset();
     EXPECT_EQ(afterAcceptance(socket), peer.abort) << peer.name;
+  }
+}
+
+TEST_F(HostilePeer, ThatHoldsTheConnectionIsClosedWhenArtimExpires) {
+  // Sta13 after our abort or after our answer to its release; the timed read that ends with ARTIM
+  // is event 17, which closes (PS3.8 table 9-10, AA-2).
+  const std::pair<std::string, std::string> cases[] = {
+      {wire::request(), hex("07 00 00000004 00000202")},
+      {wire::releaseRequest(), wire::releaseResponse()},
+  };
+  const LoopbackAcceptor acceptor(1);
+  for (const auto& [bytes, answer] : cases) {
+    std::unique_ptr<AscAssociation> association;
+    Socket socket = establish(acceptor, association);
+    sendRaw(socket, bytes);
+    ASSERT_TRUE(ASC_hasPendingData(association.get(), 10));
+    if (receiveNext(association.get()).outcome == DulCondPeerRequestedRelease) {
+      EXPECT_GOOD(ASC_confirmRelease(association.get()));
+    }
+    DulAssociation* upperLayer = association->upperLayer.get();
+    ASSERT_EQ(upperLayer->state, DulState::sta13);
+    EXPECT_EQ(
+        returnsWithin(
+            10s,
+            [&] { return DUL_ReceivePDVs(upperLayer, DulBlockMode::timed, kAssociationTimeout); },
+            [&] { ::shutdown(socket.descriptor(), SHUT_RDWR); }),
+        DulCondPeerAborted);
+    EXPECT_EQ(upperLayer->state, DulState::sta1);
+    ASSERT_EQ(upperLayer->connection, nullptr);
+    // The peer sees the close while we still hold the association.
+    EXPECT_EQ(afterAcceptance(socket), answer);
   }
 }
 
