@@ -91,6 +91,13 @@ void keepRejectionIfAsked(DulAssociation& association, const DulPduHeader& heade
   keepCopyIfAsked(association, std::span(bytes).first(out.written()));
 }
 
+/// An abort answers whatever the peer was saying, so the PDU in hand, if there is one, is dropped
+/// rather than read as the next event and answered again.
+StatusCondition sendAbort(const DulAbortParameters& abort, DulAssociation& association) {
+  association.input.dropPending();
+  return sendAbortTCP(abort, association);
+}
+
 StatusCondition checkPdvLengths(std::span<const std::byte> body) {
   if (body.empty()) {
     return StatusCondition::compose(DulCondIllegalPdu,
@@ -272,7 +279,7 @@ StatusCondition DUL_actionAR10(const DulStep& step) {
 }
 
 StatusCondition DUL_actionAA1(const DulStep& step) {
-  StatusCondition outcome = sendAbortTCP(kAbortByUser, enterNextState(step));
+  StatusCondition outcome = sendAbort(kAbortByUser, enterNextState(step));
   startArtim(step.association);
   return outcome;
 }
@@ -303,14 +310,11 @@ StatusCondition DUL_actionAA5(const DulStep& step) { return DUL_actionAR5(step);
 StatusCondition DUL_actionAA6(const DulStep& step) { return skipPDU(enterNextState(step)); }
 
 StatusCondition DUL_actionAA7(const DulStep& step) {
-  DulAssociation& association = enterNextState(step);
-  RETURN_IF_BAD(sendAbortTCP(kAbortForUnexpectedPdu, association));
-  // Left unread, the PDU would come back as the next event, and be answered again.
-  return association.input.isPending() ? skipPDU(association) : StatusNormal;
+  return sendAbort(kAbortForUnexpectedPdu, enterNextState(step));
 }
 
 StatusCondition DUL_actionAA8(const DulStep& step) {
-  StatusCondition outcome = sendAbortTCP(kAbortForUnexpectedPdu, enterNextState(step));
+  StatusCondition outcome = sendAbort(kAbortForUnexpectedPdu, enterNextState(step));
   startArtim(step.association);
   return outcome;
 }

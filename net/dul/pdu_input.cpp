@@ -23,6 +23,7 @@ std::optional<Deadline> deadlineFor(const DulAssociation& association, DulBlockM
 void awaitNextHeader(DulPduInput& input) {
   input.headerBytesRead = 0;
   input.bodyBytesRead = 0;
+  input.dropsBody = false;
 }
 
 StatusCondition fill(DcmSocketConnection& connection, std::optional<Deadline> deadline,
@@ -47,10 +48,30 @@ StatusCondition readPDUTCPHead(DulAssociation& association, std::optional<Deadli
   RETURN_IF_BAD(receiveBytesTCP(association.connection.get(), deadline, input.headerBytes,
                                 input.headerBytesRead));
   input.header = PduReader(input.headerBytes).readPduHeader();
+  input.dropsBody = false;
   const DulPduType type = input.header.type;
   if (type >= DulPduType::associateRQ && type <= DulPduType::abort) return StatusNormal;
   awaitNextHeader(input);
   return withDetail(DulCondUnrecognizedPdu, formatText("%2x", toUnderlying(type)));
+}
+
+/// Reads what is left of the pending body into scratch space, in pieces, and then awaits the next
+/// header. A time-out keeps the count, so that a later call goes on.
+StatusCondition skipBody(DulAssociation& association, std::optional<Deadline> deadline) {
+  DulPduInput& input = association.input;
+  std::array<std::byte, 1024> scratch;
+  size_t& skipped = input.bodyBytesRead;
+  while (skipped < input.header.length) {
+    const auto piece =
+        std::span(scratch).first(std::min(scratch.size(), input.header.length - skipped));
+    size_t filled = 0;
+    StatusCondition outcome =
+        receiveBytesTCP(association.connection.get(), deadline, piece, filled);
+    skipped += filled;
+    if (outcome.bad()) return outcome;
+  }
+  awaitNextHeader(input);
+  return StatusNormal;
 }
 
 StatusCondition readPDUTCPBody(DulAssociation& association, DulBlockMode mode, int32_t timeout,
@@ -75,9 +96,9 @@ StatusCondition fetchPDUHead(DulAssociation& association, DulBlockMode mode, int
                              DulPduHeader& header) {
   DulPduInput& input = association.input;
   input.mode = mode;
-  if (!input.isPending()) {
-    RETURN_IF_BAD(readPDUTCPHead(association, deadlineFor(association, mode, timeout)));
-  }
+  const auto deadline = deadlineFor(association, mode, timeout);
+  if (input.isPending() && input.dropsBody) RETURN_IF_BAD(skipBody(association, deadline));
+  if (!input.isPending()) RETURN_IF_BAD(readPDUTCPHead(association, deadline));
   header = input.header;
   if (header.type == DulPduType::data && header.length > association.receiveLimit) {
     return StatusCondition::compose(DulCondIllegalPduLength,
@@ -111,20 +132,7 @@ StatusCondition readWholePDU(DulAssociation& association, DulBlockMode mode, int
 StatusCondition skipPDU(DulAssociation& association) {
   DulPduHeader header;
   RETURN_IF_BAD(fetchPDUHead(association, DulBlockMode::timed, kAssociationTimeout, header));
-
-  const auto deadline = deadlineFor(association, DulBlockMode::timed, kAssociationTimeout);
-  std::array<std::byte, 1024> scratch;
-  size_t& skipped = association.input.bodyBytesRead;
-  while (skipped < header.length) {
-    const auto piece = std::span(scratch).first(std::min(scratch.size(), header.length - skipped));
-    size_t filled = 0;
-    StatusCondition outcome =
-        receiveBytesTCP(association.connection.get(), deadline, piece, filled);
-    skipped += filled;
-    if (outcome.bad()) return outcome;
-  }
-  awaitNextHeader(association.input);
-  return StatusNormal;
+  return skipBody(association, deadlineFor(association, DulBlockMode::timed, kAssociationTimeout));
 }
 
 StatusCondition receiveBytesTCP(DcmSocketConnection* connection, std::optional<Deadline> deadline,

@@ -103,6 +103,9 @@ struct DulNetwork {
 struct DulPduInput {
   /// The header is complete, and the body has still to be taken.
   bool isPending() const { return headerBytesRead == kPduHeaderSize; }
+  /// The pending PDU has had its answer: the next read drops its body and goes on to the next
+  /// header, so that the body is never taken for a PDU of its own.
+  void dropPending() { dropsBody = isPending(); }
 
   std::array<std::byte, kPduHeaderSize> headerBytes{};
   size_t headerBytesRead = 0;
@@ -110,6 +113,7 @@ struct DulPduInput {
   /// The mode in which the header was asked for, and so the mode for its body.
   DulBlockMode mode = DulBlockMode::blocking;
   size_t bodyBytesRead = 0;
+  bool dropsBody = false;
   /// Receives the body of a rejection, a release or an abort.
   std::array<std::byte, 128> shortBody{};
 };

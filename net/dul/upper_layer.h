@@ -94,7 +94,8 @@ StatusCondition DUL_SendPDVs(DulAssociation* association, DulPdvList pdvs);
 /// that has no place in the present state aborts the association: `DulCondUnexpectedPdu`. After
 /// `DulCondReadTimeout` the call may be repeated. The answer to our release request gives
 /// `DulCondPeerConfirmedRelease`; whatever the peer does after our abort or our answer to its
-/// release gives `DulCondPeerAborted`. Both leave nothing to do but close.
+/// release gives `DulCondPeerAborted`, and so does a timed read that outlasts the ARTIM timer
+/// meanwhile, which closes the connection. Both leave nothing to do but close.
 StatusCondition DUL_ReceivePDVs(DulAssociation* association, DulBlockMode mode, int32_t timeout);
 
 /// Gives the next PDV of the PDU last read, or `DulCondNoPdvs`.

@@ -94,10 +94,6 @@ void awaitCloseAfterAbort(DulAssociation& association) {
 /// which the connection is closed (PS3.8 9.2).
 void abortInPlaceOfRequest(DulAssociation& association, const StatusCondition& failure) {
   if (association.state == sta2) step(association, eventOfFailure(failure)).ignore();
-  // What is left of the PDU has had its answer, and must not be taken for the next one.
-  if (association.state == sta13 && association.input.isPending() && skipPDU(association).bad()) {
-    closeAtOnce(association);
-  }
   awaitCloseAfterAbort(association);
   dropTransportConnection(association);
 }
@@ -221,7 +217,11 @@ StatusCondition DUL_ReceivePDVs(DulAssociation* association, DulBlockMode mode, 
   RETURN_IF_BAD(checkAssociationKey(association));
   DulEvent event{};
   RETURN_IF_BAD(awaitEvent(*association, mode, timeout, event));
-  if (event == DulEvent::artimExpired && mode == DulBlockMode::timed) return DulCondReadTimeout;
+  // A timed read that ends empty is the caller's own wait, unless ARTIM runs: then it is the
+  // timer's expiry, and in Sta13 that closes the connection.
+  if (event == DulEvent::artimExpired && mode == DulBlockMode::timed && !association->artimStart) {
+    return DulCondReadTimeout;
+  }
 
   const DulState before = association->state;
   RETURN_IF_BAD(step(*association, event));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "net/dul/upper_layer.h"
 #include "net/transport/plain_socket_connection.h"
 #include "tests/fixtures/bounded_wait.h"
 #include "tests/fixtures/loopback_peers.h"
@@ -248,6 +249,89 @@ TEST_F(HostilePeer, CannotKeepAnAbortSpinning) {
   socket = Socket();
   EXPECT_EQ(receiveNext(association.get()).outcome, DimseCondReceiveFailed);
   EXPECT_GOOD(ASC_sendAbort(association.get()));
+}
+
+/// What we sent after the A-ASSOCIATE-AC, up to our close.
+std::string afterAcceptance(const Socket& socket) {
+  const std::string bytes = receiveRaw(socket);
+  if (bytes.size() < 6) return bytes;
+  size_t length = 0;
+  for (const char byte : std::string_view(bytes).substr(2, 4)) {
+    length = length << 8 | static_cast<uint8_t>(byte);
+  }
+  return bytes.substr(std::min(bytes.size(), 6 + length));
+}
+
+TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
+  // A request on an established association gets the provider's A-ABORT at once (AA-8); a P-DATA-TF
+  // beyond our limit fails the read, and the application's abort answers it. Either body is then
+  // dropped unread, even one that never ends, and the time-out bounds the wait for the close.
+  struct Case {
+    std::string_view name;
+    std::string bytes;
+    bool streams;
+    std::string abort;
+  };
+  const Case cases[] = {
+      {"request", wire::request(), false, hex("07 00 00000004 00000202")},
+      {"4 GB data", hex("04 00 ffffffff") + std::string(1000, 'x'), true,
+       hex("07 00 00000004 00000000")},
+  };
+  const LoopbackAcceptor acceptor(1);
+  for (const Case& peer : cases) {
+    std::unique_ptr<AscAssociation> association;
+    Socket socket = establish(acceptor, association);
+    sendRaw(socket, peer.bytes);
+    ASSERT_TRUE(ASC_hasPendingData(association.get(), 10));
+    EXPECT_EQ(receiveNext(association.get()).outcome, DimseCondReceiveFailed) << peer.name;
+
+    std::atomic<bool> stop = false;
+    std::jthread body([&] {
+      const std::string piece(65536, 'x');
+      for (int i = 0; peer.streams && i < 1500 && !stop; ++i) {
+        ::send(socket.descriptor(), piece.data(), piece.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        std::this_thread::sleep_for(10ms);
+      }
+    });
+    EXPECT_GOOD(returnsWithin(
+        10s, [&] { return ASC_sendAbort(association.get()); },
+        [&] { ::shutdown(socket.descriptor(), SHUT_RDWR); }))
+        << peer.name;
+    stop = true;
+    association.reset();
+    EXPECT_EQ(afterAcceptance(socket), peer.abort) << peer.name;
+  }
+}
+
+TEST_F(HostilePeer, ThatHoldsTheConnectionIsClosedWhenArtimExpires) {
+  // Sta13 after our abort or after our answer to its release; the timed read that ends with ARTIM
+  // is event 17, which closes (PS3.8 table 9-10, AA-2).
+  const std::pair<std::string, std::string> cases[] = {
+      {wire::request(), hex("07 00 00000004 00000202")},
+      {wire::releaseRequest(), wire::releaseResponse()},
+  };
+  const LoopbackAcceptor acceptor(1);
+  for (const auto& [bytes, answer] : cases) {
+    std::unique_ptr<AscAssociation> association;
+    Socket socket = establish(acceptor, association);
+    sendRaw(socket, bytes);
+    ASSERT_TRUE(ASC_hasPendingData(association.get(), 10));
+    if (receiveNext(association.get()).outcome == DulCondPeerRequestedRelease) {
+      EXPECT_GOOD(ASC_confirmRelease(association.get()));
+    }
+    DulAssociation* upperLayer = association->upperLayer.get();
+    ASSERT_EQ(upperLayer->state, DulState::sta13);
+    EXPECT_EQ(
+        returnsWithin(
+            10s,
+            [&] { return DUL_ReceivePDVs(upperLayer, DulBlockMode::timed, kAssociationTimeout); },
+            [&] { ::shutdown(socket.descriptor(), SHUT_RDWR); }),
+        DulCondPeerAborted);
+    EXPECT_EQ(upperLayer->state, DulState::sta1);
+    ASSERT_EQ(upperLayer->connection, nullptr);
+    // The peer sees the close while we still hold the association.
+    EXPECT_EQ(afterAcceptance(socket), answer);
+  }
 }
 
 TEST_F(HostilePeer, ThatVanishesFailsTheSendWithoutASignal) {

@@ -91,5 +91,27 @@ TEST(Dissector, NamesEveryCommandAndTheAbort) {
   }
 }
 
+TEST(Dissector, CountsOneAbortForOneBadPdu) {
+  // A second request on an established association is answered by one A-ABORT, not by one for its
+  // header and another for its body.
+  LoopbackAcceptor acceptor(1);
+  acceptor.serve({kEcho}, [](AscAssociation& association) {
+    EXPECT_EQ(receiveNext(&association).outcome, DimseCondReceiveFailed);
+    EXPECT_GOOD(ASC_sendAbort(&association));
+  });
+  WireRecorder recorder(acceptor.port());
+  {
+    const Socket socket = connectRaw(recorder.port());
+    sendRaw(socket, wire::request());
+    std::array<char, 6> header{};
+    ASSERT_EQ(::recv(socket.descriptor(), header.data(), header.size(), MSG_WAITALL), 6);
+    sendRaw(socket, wire::request());
+    receiveRaw(socket);
+  }
+  const std::string types = recorder.decode({"-T", "fields", "-e", "dicom.pdu.type"});
+  EXPECT_EQ(std::ranges::count(types, '7'), 1) << types;
+  EXPECT_EQ(recorder.complaints(), "");
+}
+
 }  // namespace
 }  // namespace zolpren::test
