@@ -229,6 +229,22 @@ TEST_F(LoadAndSave, ImplicitValuesThatMayBeSignedFollowThePixelRepresentation) {
   }
 }
 
+/// A read that fails keeps what it read, and that must carry its sign as a whole read would.
+TEST_F(LoadAndSave, ImplicitValuesFollowThePixelRepresentationAlsoWhenTheReadFails) {
+  const std::string dataset = implicitElement(tag::PixelRepresentation, u16(1)) +
+                              implicitElement({0x0028, 0x0120}, u16(0xFA24)) +  // -1500
+                              "abc";
+  EXPECT_TRUE(load(fileHeader("1.2.840.10008.1.2") + dataset).bad());
+  int16_t padding = 0;
+  ASSERT_GOOD(file.dataset().findValueS16({0x0028, 0x0120}, padding));
+  EXPECT_EQ(padding, -1500);
+
+  ASSERT_GOOD(file.saveToFile(path, XS_LittleEndianExplicit));
+  const ProgramResult listing = runProgram({"dcdump", path});
+  ASSERT_EQ(listing.exitCode, 0) << listing.allOutput();
+  EXPECT_THAT(listing.allOutput(), HasSubstr("VR=<SS>   VL=<0x0002>  [0xfa24]"));
+}
+
 /// An implicit VR reader has only the dictionary to take a value apart, so a value whose own VR
 /// it would take apart differently cannot go into implicit VR. An empty value reads back empty
 /// under any VR.
