@@ -381,12 +381,12 @@ TEST_F(SignatureEngine, ReadsSequencesHeldAsUnknownAndKeepsTheirSignatures) {
 
   const std::string path = authority.folder().path("signed.dcm");
   ASSERT_GOOD(held.saveToFile(path));
+  for (const DcmTagId id : {tag::MACParametersSequence, tag::DigitalSignaturesSequence}) {
+    EXPECT_THAT(readFile(path), ::testing::HasSubstr(key(id) + "SQ")) << id;
+  }
   const ProgramResult listing = runProgram({"dcdump", path});
   ASSERT_EQ(listing.exitCode, 0) << listing.allOutput();
   const std::string dump = listing.allOutput();
-  for (const char* sequence : {"(0x4ffe,0x0001)", "(0xfffa,0xfffa)"}) {
-    EXPECT_THAT(dump, ::testing::HasSubstr(std::string(sequence) + " SQ")) << sequence;
-  }
   size_t macIds = 0;
   for (size_t at = dump.find("(0x0400,0x0005)"); at != std::string::npos;
        at = dump.find("(0x0400,0x0005)", at + 1)) {
