@@ -69,10 +69,10 @@ StatusCondition SigSignatureEngine::addSignature(const SigPrivateKey& key,
                                                  const DcmTagValueElement* tagList,
                                                  SigTimestamp* timestamp) {
   if (!item_) return DcmCondIllegalCall;
-  // A signature could join such a sequence only by replacing what it holds.
-  if (holdsUnreadableSequence()) return SigCondSignaturesUnreadable;
   if (!key.fitsCertificate(certificate)) return SigCondKeyCertificateMismatch;
   RETURN_IF_BAD(checkChoices(profile, key, mac, xfer));
+  // A signature could join such a sequence only by replacing what it holds.
+  if (holdsUnreadableSequence()) return SigCondSignaturesUnreadable;
 
   std::unique_ptr<DcmTagValueElement> tagsToSign;
   if (tagList) {
