@@ -103,11 +103,13 @@ StatusCondition DcmDataset::read(DcmReadStream& stream, DcmXferSyntax xfer,
 
   beginReading(stream);
   const StatusCondition result = readToEnd(stream, groupLengths, maxReadLength);
-  if (result != DcmCondStreamSuspended) {
+  // With all input at hand, even a suspended read ends here. Whatever it read stays, and must
+  // carry its sign as a whole read would.
+  if (result != DcmCondStreamSuspended || stream.holdsAllInput()) {
     endReading();
+    settleSignOfUndecidedValues(*this);
   }
   RETURN_IF_BAD(record(result));
-  settleSignOfUndecidedValues(*this);
 
   // What was read is sound even where its group lengths cannot be adapted.
   updateGroupLengthsAndPadding(groupLengths, paddingUnchanged, originalXfer_, lengthExplicit)

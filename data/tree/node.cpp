@@ -48,6 +48,9 @@ ValueLayout layoutOf(DcmVRInfo vr) {
 
 StatusCondition DcmNode::checkDictionaryReading(DcmXferSyntax xfer) const {
   if (!DcmTransferSyntaxInfo(xfer).isImplicitVR()) return StatusNormal;
+  // No bytes read back as no value under any VR. A sequence without items may still be written
+  // with a delimiter.
+  if (isLeafNode() && isEmpty()) return StatusNormal;
   const ValueLayout own = layoutOf(tag_.vr());
   if (own == ValueLayout::opaque) return StatusNormal;
 

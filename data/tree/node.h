@@ -119,7 +119,7 @@ class DcmNode {
 
   /// Under implicit VR a reader takes the VR from the dictionary. Where that VR would take the
   /// value apart otherwise than the node's own one does, this is `DcmCondInvalidVR` with a text
-  /// that names the tag; otherwise, and in every explicit syntax, it is normal.
+  /// that names the tag; otherwise, for an empty value and in every explicit syntax, it is normal.
   StatusCondition checkDictionaryReading(DcmXferSyntax xfer) const;
 
   /// The bytes that `writeHeader` produces for the present length field: 8 or 12.

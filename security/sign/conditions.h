@@ -40,5 +40,7 @@ inline constexpr StatusConstant SigCondSignatureInvalid =
     signatureError(14, "signature verification failed: signature is invalid (document corrupted)");
 inline constexpr StatusConstant SigCondUnknownCA =
     signatureError(16, "signature verification failed: certificate issued by unknown CA");
+inline constexpr StatusConstant SigCondSignaturesUnreadable =
+    signatureError(17, "the signatures or MAC parameters present cannot be read, so none is added");
 
 }  // namespace zolpren

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/dict/tags.h"
+#include "data/stream/memory_streams.h"
 #include "data/tree/sequence.h"
 #include "security/sign/mac_encoder.h"
 
@@ -15,6 +16,8 @@ namespace zolpren {
 namespace {
 
 constexpr size_t kMacIdCount = 65536;
+
+constexpr DcmTagId kSequences[] = {tag::DigitalSignaturesSequence, tag::MACParametersSequence};
 
 /// Every change that any engine makes to any MAC parameters, so that the positions that an engine
 /// has noted are never trusted after another engine has signed or removed.
@@ -30,6 +33,24 @@ void removeAllWithMacId(DcmSequenceOfItems& sequence, uint16_t macId) {
   for (uint32_t index = sequence.count(); index-- > 0;) {
     if (SigSignatureEngine::readMacId(*sequence.itemAt(index)) == macId) sequence.remove(index);
   }
+}
+
+/// A value that a system without the tag in its dictionary kept as UN, read as the sequence that
+/// the dictionary names: in implicit VR little endian, whatever the syntax around it (PS3.5
+/// 6.2.2). Null when the value cannot be had or is not exactly a run of items.
+std::unique_ptr<DcmSequenceOfItems> readAsSequence(const DcmElement& unknown) {
+  std::span<const uint8_t> bytes;
+  if (unknown.getArrayU8(bytes).bad()) return nullptr;
+  auto sequence = std::make_unique<DcmSequenceOfItems>(DcmTagDescriptor(unknown.tag().id(), EVR_SQ),
+                                                       static_cast<uint32_t>(bytes.size()));
+  DcmMemoryReadStream stream;
+  stream.attachBuffer(std::as_bytes(bytes));
+  stream.markEndOfData();
+  sequence->resetTransfer();
+  const StatusCondition result = sequence->read(stream, XS_LittleEndianImplicit);
+  sequence->finishTransfer();
+  if (result.bad() || !stream.atEnd()) return nullptr;
+  return sequence;
 }
 
 }  // namespace
@@ -80,7 +101,7 @@ StatusCondition SigSignatureEngine::allocateMacId(uint16_t& macId) const {
   if (!item_) return DcmCondIllegalCall;
 
   std::bitset<kMacIdCount> used;
-  for (const DcmTagId id : {tag::DigitalSignaturesSequence, tag::MACParametersSequence}) {
+  for (const DcmTagId id : kSequences) {
     const DcmSequenceOfItems* sequence = findSequence(id);
     if (!sequence) continue;
     for (const DcmItem& item : *sequence) {
@@ -113,8 +134,22 @@ DcmItem* SigSignatureEngine::nextSignedItem(DcmItem& root, DcmNodeStack& stack) 
 }
 
 DcmSequenceOfItems* SigSignatureEngine::findSequence(DcmTagId id) const {
-  auto* sequence = item_ ? item_->find<DcmSequenceOfItems>(id) : nullptr;
-  return sequence && sequence->kind() == EVR_SQ ? sequence : nullptr;
+  DcmElement* element = item_ ? item_->find(id) : nullptr;
+  if (!element) return nullptr;
+  if (!element->isLeafNode() || !element->hasUnknownVR()) {
+    auto* sequence = nodeCast<DcmSequenceOfItems>(element);
+    return sequence && sequence->kind() == EVR_SQ ? sequence : nullptr;
+  }
+  std::unique_ptr<DcmSequenceOfItems> read = readAsSequence(*element);
+  DcmSequenceOfItems* sequence = read.get();
+  if (!sequence || item_->insert(std::move(read), /*replaceOld=*/true).bad()) return nullptr;
+  return sequence;
+}
+
+bool SigSignatureEngine::holdsUnreadableSequence() const {
+  return std::ranges::any_of(kSequences, [this](DcmTagId id) {
+    return item_->find(id) != nullptr && findSequence(id) == nullptr;
+  });
 }
 
 DcmItem* SigSignatureEngine::signatureAt(uint32_t index) const {
@@ -160,7 +195,7 @@ StatusCondition SigSignatureEngine::appendToSequence(DcmTagId id, std::unique_pt
   if (DcmSequenceOfItems* sequence = findSequence(id)) return sequence->appendItem(std::move(item));
   auto sequence = std::make_unique<DcmSequenceOfItems>(DcmTagDescriptor(id, EVR_SQ));
   RETURN_IF_BAD(sequence->appendItem(std::move(item)));
-  return item_->insert(std::move(sequence), /*replaceOld=*/true);
+  return item_->insert(std::move(sequence));
 }
 
 StatusCondition SigSignatureEngine::appendSignature(std::unique_ptr<DcmItem> signature,

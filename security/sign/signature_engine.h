@@ -28,6 +28,11 @@ class SigTimestamp;
 /// Makes, verifies and removes the digital signatures (PS3.3 C.12.1.1.3) of one item: a dataset, or
 /// an item at any depth in it. The item is borrowed while the engine is attached to it.
 ///
+/// A system that does not know the Digital Signatures Sequence or the MAC Parameters Sequence keeps
+/// it as UN. When first needed, such a value is read as the sequence that it holds, which then
+/// replaces it in the item; where it holds no items, it stays, counts no signature and lets none
+/// be added.
+///
 /// A call that needs an item, a selection or a signature that is not there gives
 /// `DcmCondIllegalCall`. Nothing is ever printed.
 class SigSignatureEngine {
@@ -54,7 +59,8 @@ class SigSignatureEngine {
 
   /// Signs what the profile makes of `tagList`. A null list signs every signable element, without
   /// regard to the profile's rules on attributes. `mac` is restarted, so it can serve again. A
-  /// failure leaves the item as it was.
+  /// failure leaves the item as it was; `SigCondSignaturesUnreadable` says that one of the two
+  /// sequences is there but cannot be read.
   StatusCondition addSignature(const SigPrivateKey& key, const SigCertificate& certificate,
                                SigMAC& mac, const SigSecurityProfile& profile,
                                DcmXferSyntax xfer = XS_LittleEndianExplicit,
@@ -97,8 +103,10 @@ class SigSignatureEngine {
   static DcmItem* nextSignedItem(DcmItem& root, DcmNodeStack& stack);
 
  private:
-  /// The attached item's own sequence; null when it has none of VR SQ.
+  /// The attached item's own sequence; null when it has none of VR SQ, nor a UN that reads as one.
   DcmSequenceOfItems* findSequence(DcmTagId id) const;
+  /// Whether either sequence is there as a value that is not one.
+  bool holdsUnreadableSequence() const;
   DcmItem* signatureAt(uint32_t index) const;
   /// The first item with that number; null when there is none.
   DcmItem* findMacParameters(uint16_t macId);

@@ -71,6 +71,8 @@ StatusCondition SigSignatureEngine::addSignature(const SigPrivateKey& key,
   if (!item_) return DcmCondIllegalCall;
   if (!key.fitsCertificate(certificate)) return SigCondKeyCertificateMismatch;
   RETURN_IF_BAD(checkChoices(profile, key, mac, xfer));
+  // A signature could join such a sequence only by replacing what it holds.
+  if (holdsUnreadableSequence()) return SigCondSignaturesUnreadable;
 
   std::unique_ptr<DcmTagValueElement> tagsToSign;
   if (tagList) {

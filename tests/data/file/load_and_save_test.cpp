@@ -229,31 +229,56 @@ TEST_F(LoadAndSave, ImplicitValuesThatMayBeSignedFollowThePixelRepresentation) {
   }
 }
 
+/// A read that fails keeps what it read, and that must carry its sign as a whole read would.
+TEST_F(LoadAndSave, ImplicitValuesFollowThePixelRepresentationAlsoWhenTheReadFails) {
+  const std::string dataset = implicitElement(tag::PixelRepresentation, u16(1)) +
+                              implicitElement({0x0028, 0x0120}, u16(0xFA24)) +  // -1500
+                              "abc";
+  EXPECT_TRUE(load(fileHeader("1.2.840.10008.1.2") + dataset).bad());
+  int16_t padding = 0;
+  ASSERT_GOOD(file.dataset().findValueS16({0x0028, 0x0120}, padding));
+  EXPECT_EQ(padding, -1500);
+
+  ASSERT_GOOD(file.saveToFile(path, XS_LittleEndianExplicit));
+  const ProgramResult listing = runProgram({"dcdump", path});
+  ASSERT_EQ(listing.exitCode, 0) << listing.allOutput();
+  EXPECT_THAT(listing.allOutput(), HasSubstr("VR=<SS>   VL=<0x0002>  [0xfa24]"));
+}
+
 /// An implicit VR reader has only the dictionary to take a value apart, so a value whose own VR
-/// it would take apart differently cannot go into implicit VR.
+/// it would take apart differently cannot go into implicit VR. An empty value reads back empty
+/// under any VR.
 TEST_F(LoadAndSave, ImplicitVRTakesOnlyValuesThatTheDictionaryReadsAlike) {
   const struct {
-    std::string element;
+    DcmTagId id;
+    const char* vr;
+    std::string value;
     const char* refusedTag;
   } cases[] = {
-      {element({0x0008, 0x0051}, "DA", "20200101"), "(0008,0051)"},  // a sequence
-      {element(tag::StudyDate, "SQ", item(element(tag::PatientID, "LO", "ab"))), "(0008,0020)"},
-      {element(tag::PatientsName, "US", u16(7)), "(0010,0010)"},
-      {element(tag::Rows, "UL", u32(7)), "(0028,0010)"},
-      {element(tag::PatientsName, "LO", "Doe^Jane"), nullptr},
-      {element(tag::Rows, "SS", u16(7)), nullptr},
-      {element(tag::Rows, "UN", u16(7)), nullptr},
-      {element(tag::PatientID, "OB", "ab"), nullptr},
+      {{0x0008, 0x0051}, "DA", "20200101", "(0008,0051)"},  // a sequence
+      {tag::StudyDate, "SQ", item(element(tag::PatientID, "LO", "ab")), "(0008,0020)"},
+      {tag::PatientsName, "US", u16(7), "(0010,0010)"},
+      {tag::Rows, "UL", u32(7), "(0028,0010)"},
+      {tag::PatientsName, "LO", "Doe^Jane", nullptr},
+      {tag::Rows, "SS", u16(7), nullptr},
+      {tag::Rows, "UN", u16(7), nullptr},
+      {tag::PatientID, "OB", "ab", nullptr},
+      {tag::ReferencedImageSequence, "CS", "", nullptr},
+      {tag::Rows, "DS", "", nullptr},
+      {tag::PixelSpacing, "US", "", nullptr},
   };
-  for (const auto& [encoded, refusedTag] : cases) {
-    ASSERT_GOOD(load(fileHeader() + encoded));
+  for (const auto& [id, vr, value, refusedTag] : cases) {
+    ASSERT_GOOD(load(fileHeader() + element(id, vr, value)));
     const std::string copy = folder.path("copy.dcm");
     const StatusCondition result = file.saveToFile(copy, XS_LittleEndianImplicit);
-    EXPECT_EQ(file.canEncodeIn(XS_LittleEndianImplicit), refusedTag == nullptr);
+    EXPECT_EQ(file.canEncodeIn(XS_LittleEndianImplicit), refusedTag == nullptr) << id << vr;
     EXPECT_TRUE(file.canEncodeIn(XS_LittleEndianExplicit));
     if (refusedTag == nullptr) {
-      EXPECT_GOOD(result);
-      EXPECT_GOOD(DcmFileFormat().loadFromFile(copy));
+      EXPECT_GOOD(result) << id << vr;
+      EXPECT_THAT(readFile(copy), EndsWith(implicitElement(id, value))) << id << vr;
+      DcmFileFormat reread;
+      EXPECT_GOOD(reread.loadFromFile(copy));
+      EXPECT_TRUE(reread.dataset().containsTag(id)) << id << vr;
     } else {
       EXPECT_EQ(result, DcmCondInvalidVR);
       EXPECT_THAT(result.text(), HasSubstr(refusedTag));

@@ -10,6 +10,7 @@
 #include "security/sign/timestamp.h"
 #include "tests/fixtures/encoded_bytes.h"
 #include "tests/fixtures/item_access.h"
+#include "tests/fixtures/run_program.h"
 #include "tests/fixtures/signer.h"
 #include "tests/fixtures/tree_transfer.h"
 
@@ -351,6 +352,61 @@ TEST_F(SignatureEngine, TakesTheFirstOfTwoParametersWithOneIdAfterAnotherEngineC
   ASSERT_EQ(parameters.count(), 3);
   ASSERT_GOOD(engine.selectSignatureAt(0));
   EXPECT_GOOD(engine.verifySelectedSignature());
+}
+
+/// A system that does not know the two sequences keeps each as UN, whose value is the sequence in
+/// implicit VR little endian (PS3.5 6.2.2). Their signatures are kept, and the next joins them.
+TEST_F(SignatureEngine, ReadsSequencesHeldAsUnknownAndKeepsTheirSignatures) {
+  for (int count = 0; count < 3; ++count) {
+    ASSERT_GOOD(signer.sign(dataset));
+  }
+  std::string bytes = bytesWrittenBy(dataset);
+  for (const DcmTagId id : {tag::MACParametersSequence, tag::DigitalSignaturesSequence}) {
+    auto& sequence = *dataset.find<DcmSequenceOfItems>(id);
+    const std::string known = bytesWrittenBy(sequence);
+    const std::string items = bytesWrittenBy(sequence, {XS_LittleEndianImplicit}).substr(8);
+    bytes.replace(bytes.find(known), known.size(), element(id, "UN", items));
+  }
+  DcmFileFormat held;
+  ASSERT_GOOD(held.loadFromFile(authority.folder().write("held.dcm", fileHeader() + bytes)));
+  ASSERT_TRUE(held.dataset().find(tag::DigitalSignaturesSequence)->hasUnknownVR());
+
+  engine.attachToItem(&held.dataset());
+  EXPECT_EQ(engine.signatureCount(), 3);
+  ASSERT_GOOD(sign(SigDefaultProfile(), nullptr));
+  EXPECT_EQ(engine.signatureCount(), 4);
+  for (uint32_t index = 0; index < 4; ++index) {
+    EXPECT_GOOD(verifySignature(held.dataset(), index)) << index;
+  }
+
+  const std::string path = authority.folder().path("signed.dcm");
+  ASSERT_GOOD(held.saveToFile(path));
+  for (const DcmTagId id : {tag::MACParametersSequence, tag::DigitalSignaturesSequence}) {
+    EXPECT_THAT(readFile(path), ::testing::HasSubstr(key(id) + "SQ")) << id;
+  }
+  const ProgramResult listing = runProgram({"dcdump", path});
+  ASSERT_EQ(listing.exitCode, 0) << listing.allOutput();
+  const std::string dump = listing.allOutput();
+  size_t macIds = 0;
+  for (size_t at = dump.find("(0x0400,0x0005)"); at != std::string::npos;
+       at = dump.find("(0x0400,0x0005)", at + 1)) {
+    ++macIds;
+  }
+  EXPECT_EQ(macIds, 8);
+}
+
+/// Where such a value holds no items, signing would drop whatever it held.
+TEST_F(SignatureEngine, RefusesToSignBesideSequencesThatCannotBeRead) {
+  for (const DcmTagId id : {tag::MACParametersSequence, tag::DigitalSignaturesSequence}) {
+    SCOPED_TRACE(id);
+    DcmDataset held;
+    ASSERT_GOOD(readFromBytes(
+        held, element(tag::PatientID, "LO", "P1") + element(id, "UN", "not an item!")));
+    const std::string before = bytesWrittenBy(held);
+    engine.attachToItem(&held);
+    EXPECT_EQ(sign(SigDefaultProfile(), nullptr), SigCondSignaturesUnreadable);
+    EXPECT_TRUE(bytesWrittenBy(held) == before);
+  }
 }
 
 /// A signatures sequence that takes no more items.
