@@ -301,6 +301,22 @@ TEST_F(Store, DeletesNothingButImagesInItsArea) {
   EXPECT_EQ(test::readFile(foreign), "precious");
 }
 
+TEST_F(Store, RefusesAnIndexFileThatIsALink) {
+  const test::TemporaryFolder outside;
+  const std::string foreign = outside.write("foreign", "fourteen bytes");
+  for (const std::string& target : {foreign, outside.path("absent")}) {
+    fs::remove(folder.path("index.dat"));
+    fs::create_symlink(target, folder.path("index.dat"));
+    StatusCondition opened;
+    handle = std::make_unique<DcmQRIndexHandle>(folder.path(), -1, -1, opened);
+    EXPECT_EQ(opened, DcmQRIndexDatabaseError) << target;
+    if (opened.good()) store("1.1", "2.1");  // which would write through the link
+    EXPECT_THAT(console.errors(), HasSubstr(folder.path("index.dat") + ": a symbolic link"));
+  }
+  EXPECT_EQ(fs::file_size(foreign), 14U);
+  EXPECT_FALSE(fs::exists(outside.path("absent")));
+}
+
 TEST_F(Store, PruningKeepsTheSums) {
   open();
   store("1.1", "2.1");
