@@ -1,9 +1,11 @@
 #include "qrdb/index_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "support/console/console.h"
+#include "support/platform/directory.h"
 
 namespace zolpren {
 namespace {
@@ -43,9 +45,14 @@ int64_t DB_lseek(int descriptor, int64_t offset, int origin) {
 }
 
 StatusCondition DcmQRIndexFile::openIndexFile(const PlainString& path) {
-  file_ = File::open(path, O_RDWR | O_CREAT);
+  // A link could lead our writes to any file; the folder, though, may be reached through one.
+  file_ = File::open(path, O_RDWR | O_CREAT | O_NOFOLLOW);
   if (file_.isOpen()) return StatusNormal;
-  printLastSystemError(path);
+  if (errno == ELOOP && isSymbolicLink(path)) {
+    printErrorLine(path, ": a symbolic link, which the index file must not be");
+  } else {
+    printLastSystemError(path);
+  }
   return DcmQRIndexDatabaseError;
 }
 

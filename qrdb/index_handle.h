@@ -17,6 +17,14 @@ namespace zolpren {
 
 class DcmQRConfigFile;
 
+/// What became of a stored file that the index let go.
+struct StoredFileRemoval {
+  enum class Outcome : uint8_t { removed, retained, failed };
+  Outcome outcome;
+  /// Why the file stays: a reason to keep it, or the system's error text.
+  PlainString reason;
+};
+
 /// The database of one storage area: a folder of DICOM files with their index file.
 ///
 /// Any number of processes may share the folder. Each request locks the index itself; a find or a
@@ -60,9 +68,11 @@ class DcmQRIndexHandle : public DcmQRDatabaseHandle, public DcmQRIndexFile {
   /// Meanwhile the place can go to another object: with `instanceUid`, that is a failure.
   StatusCondition DB_instanceReviewed(int32_t number, std::string_view instanceUid = {});
 
-  /// Why the quota, a newer copy or a deletion must leave `fileName` alone, or nothing when it may
-  /// go: only a regular file inside the storage area may, and never the index file.
-  std::optional<PlainString> reasonToKeep(const PlainString& fileName) const;
+  /// Deletes `fileName` for the quota, a newer copy or a deletion, unless it must stay: only a
+  /// regular file inside the storage area goes, and never the index file. The name is followed
+  /// from the area's folder through no symbolic link, in one act with the deletion, so that no
+  /// renaming within the area meanwhile can lead it to a file outside.
+  StoredFileRemoval removeStoredFile(const PlainString& fileName) const;
 
   StatusCondition DB_pruneInvalidRecords() override;
   /// Lists descriptors and records on the console's output stream.

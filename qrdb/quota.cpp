@@ -2,12 +2,8 @@
 #include <cmath>
 
 #include "qrdb/index_handle.h"
-#include "support/console/console.h"
 #include "support/platform/clock.h"
-#include "support/platform/directory.h"
-#include "support/platform/system_error.h"
 #include "support/text/numbers.h"
-#include "support/util/file_and_text_util.h"
 
 namespace zolpren {
 namespace {
@@ -107,42 +103,6 @@ StatusCondition DcmQRIndexHandle::forgetRecord(int32_t number, const DcmQRIndexR
   RETURN_IF_BAD(DB_clearRecord(number));
   if (study) study->removeImage(size);
   return StatusNormal;
-}
-
-std::optional<PlainString> DcmQRIndexHandle::reasonToKeep(const PlainString& fileName) const {
-  const auto area = canonicalPath(storageArea_);
-  const auto isInArea = [&](const std::optional<PlainString>& path) {
-    return area && path && std::string_view(*path).starts_with(*area) &&
-           path->size() > area->size() && (*path)[area->size()] == kPathSeparator;
-  };
-  // The name itself must lie in the area, since deleting it removes a link and not what it leads
-  // to; and so must what it names.
-  const PlainString::size_type separator = fileName.rfind(kPathSeparator);
-  const PlainString folder = separator == PlainString::npos ? "." : fileName.substr(0, separator);
-  const auto folderPath = canonicalPath(folder.empty() ? PlainString(1, kPathSeparator) : folder);
-  const bool folderInArea = folderPath && (folderPath == area || isInArea(folderPath));
-  if (!folderInArea || !isInArea(canonicalPath(fileName))) return "not in the storage area";
-
-  const auto identity = regularFileIdentity(fileName);
-  if (!identity) return "no regular file";
-  if (identity == indexFileIdentity()) return "the index file";
-  return std::nullopt;
-}
-
-void DcmQRIndexHandle::DB_removeImageFile(const PlainString& fileName) const {
-  if (!deleteFiles_) {
-    printErrorLine("DB QUOTA: disabled: retaining: ", fileName);
-    return;
-  }
-  if (const auto reason = reasonToKeep(fileName)) {
-    printErrorLine("DB QUOTA: enabled: retaining: ", fileName, ": ", *reason);
-    return;
-  }
-  printErrorLine("DB QUOTA: enabled: deleting: ", fileName);
-  if (removeFile(fileName)) return;
-  const PlainString reason = systemErrorText();
-  printErrorLine("DB ERROR: cannot delete image file: ", fileName);
-  printErrorLine("DcmQRIndexDatabaseError: ", reason);
 }
 
 }  // namespace zolpren

@@ -156,7 +156,7 @@ class IndexBrowser {
   StatusCondition deleteInstance(std::string_view studyUID, std::string_view seriesUID,
                                  std::string_view instanceUID);
 
-  /// Only while the index is locked, and only what `DcmQRIndexHandle::reasonToKeep` allows.
+  /// Only while the index is locked, and only what `DcmQRIndexHandle::removeStoredFile` allows.
   FileDeletion deleteImageFile(const PlainString& fileName) const;
 
   /// -1 without one.

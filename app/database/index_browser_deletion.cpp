@@ -1,7 +1,6 @@
 #include "app/database/index_browser.h"
 #include "data/base/conditions.h"
 #include "qrdb/index_handle.h"
-#include "support/platform/directory.h"
 
 namespace zolpren {
 
@@ -20,11 +19,12 @@ StatusCondition IndexBrowser::deleteInstance(std::string_view studyUID, std::str
 
 FileDeletion IndexBrowser::deleteImageFile(const PlainString& fileName) const {
   if (fileName.empty() || !handle_) return FileDeletion::notTried;
-  if (const auto reason = handle_->reasonToKeep(fileName)) {
-    log_.logError("Delete image file: retaining ", fileName, ": ", *reason);
-    return FileDeletion::kept;
+  const StoredFileRemoval removal = handle_->removeStoredFile(fileName);
+  if (removal.outcome == StoredFileRemoval::Outcome::retained) {
+    log_.logError("Delete image file: retaining ", fileName, ": ", removal.reason);
   }
-  return removeFile(fileName) ? FileDeletion::deleted : FileDeletion::kept;
+  return removal.outcome == StoredFileRemoval::Outcome::removed ? FileDeletion::deleted
+                                                                : FileDeletion::kept;
 }
 
 int32_t IndexBrowser::findStudyDescriptorIndex(const DcmQRStudyDescriptors& descriptors,

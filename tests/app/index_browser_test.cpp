@@ -10,6 +10,7 @@
 #include "support/platform/directory.h"
 #include "tests/app/workstation.h"
 #include "tests/fixtures/conditions.h"
+#include "tests/fixtures/folder_swap.h"
 #include "tests/fixtures/scoped_setting.h"
 
 namespace zolpren {
@@ -188,6 +189,27 @@ TEST_F(IndexBrowserTest, NeverDeletesOutsideTheDatabase) {
     EXPECT_EQ(station_.index().instanceUids().size(), 3U) << name;
     store("1.1.1");
   }
+}
+
+TEST_F(IndexBrowserTest, NeverDeletesOutsideTheDatabaseWhileAFolderIsSwappedForALink) {
+  namespace fs = std::filesystem;
+  const std::string precious = station_.write("outside/image.dcm", "precious");
+  const std::string sub = station_.makeFolder(std::string(Workstation::kDatabase) + "/sub");
+  fs::create_directory_symlink(station_.path("outside"), station_.database() + "/swap");
+  // Follows the folder, whichever of the two names it has.
+  const File inSub = File::open(sub, O_RDONLY | O_DIRECTORY);
+
+  const FolderSwap swap(sub, station_.database() + "/swap");
+  int deleted = 0;
+  for (int trial = 0; trial < 2000 && fs::exists(precious); ++trial) {
+    const File image(::openat(inSub.descriptor(), "image.dcm", O_WRONLY | O_CREAT, 0600));
+    pointFirstRecordAt(sub + "/image.dcm");
+    ASSERT_GOOD(browser_.deleteInstance("1", "1.1", "1.1.1"));
+    deleted += ::faccessat(inSub.descriptor(), "image.dcm", F_OK, 0) != 0 ? 1 : 0;
+    store("1.1.1");
+  }
+  EXPECT_EQ(readFile(precious), "precious");
+  EXPECT_GT(deleted, 0);
 }
 
 TEST(IndexBrowser, WithoutItsFolderEverythingFails) {

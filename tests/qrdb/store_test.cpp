@@ -14,6 +14,7 @@
 #include "data/uid/uids.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/conditions.h"
+#include "tests/fixtures/folder_swap.h"
 #include "tests/fixtures/scoped_setting.h"
 #include "tests/fixtures/storage_area.h"
 
@@ -299,6 +300,69 @@ TEST_F(Store, DeletesNothingButImagesInItsArea) {
     }
   }
   EXPECT_EQ(test::readFile(foreign), "precious");
+}
+
+TEST_F(Store, DeletesNothingOutsideItsAreaWhileAFolderIsSwappedForALink) {
+  const test::TemporaryFolder outside;
+  const std::string precious = outside.write("image.dcm", "precious");
+  const std::string sub = folder.makeFolder("sub");
+  fs::create_directory_symlink(outside.path(), folder.path("swap"));
+  // Follows the folder, whichever of the two names it has.
+  const File inSub = File::open(sub, O_RDONLY | O_DIRECTORY);
+  open();
+  store("1.1", "2.1");
+
+  const test::FolderSwap swap(sub, folder.path("swap"));
+  int deleted = 0;
+  for (int trial = 0; trial < 2000 && fs::exists(precious); ++trial) {
+    const File image(::openat(inSub.descriptor(), "image.dcm", O_WRONLY | O_CREAT, 0600));
+    DcmQRIndexRecord record;
+    ASSERT_GOOD(handle->DB_readRecord(0, record));
+    record.setFileName(folder.path("sub/image.dcm"));
+    ASSERT_GOOD(handle->DB_clearRecord(0));
+    int32_t number = 0;
+    ASSERT_GOOD(handle->DB_addRecord(number, record));
+    ASSERT_EQ(number, 0);
+
+    // The newer copy replaces the record and the file that it names.
+    ASSERT_EQ(store("1.1", "2.1"), success);
+    deleted += ::faccessat(inSub.descriptor(), "image.dcm", F_OK, 0) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(test::readFile(precious), "precious");
+  EXPECT_GT(deleted, 0);
+}
+
+TEST_F(Store, WorksInAnAreaThatIsOrLiesUnderALink) {
+  const test::TemporaryFolder real;
+  real.makeFolder("area");
+  fs::create_directory_symlink(real.path(), folder.path("up"));
+  fs::create_directory_symlink(real.path("area"), folder.path("area"));
+  for (const std::string& area : {folder.path("up/area"), folder.path("area")}) {
+    StatusCondition opened;
+    handle = std::make_unique<DcmQRIndexHandle>(area, 1, -1, opened);
+    ASSERT_GOOD(opened) << area;
+    EXPECT_EQ(store("1.1", "2.1"), success);
+    const std::string first = RawIndex(area).records.at(0).fileName;
+    EXPECT_EQ(store("1.2", "2.2"), success);
+    EXPECT_FALSE(fs::exists(first)) << area;
+    EXPECT_EQ(RawIndex(real.path("area")).instanceUids(), std::vector<std::string>{"2.2"});
+  }
+}
+
+TEST_F(Store, RefusesAnIndexFileThatIsALink) {
+  const test::TemporaryFolder outside;
+  const std::string foreign = outside.write("foreign", "fourteen bytes");
+  for (const std::string& target : {foreign, outside.path("absent")}) {
+    fs::remove(folder.path("index.dat"));
+    fs::create_symlink(target, folder.path("index.dat"));
+    StatusCondition opened;
+    handle = std::make_unique<DcmQRIndexHandle>(folder.path(), -1, -1, opened);
+    EXPECT_EQ(opened, DcmQRIndexDatabaseError) << target;
+    if (opened.good()) store("1.1", "2.1");  // which would write through the link
+    EXPECT_THAT(console.errors(), HasSubstr(folder.path("index.dat") + ": a symbolic link"));
+  }
+  EXPECT_EQ(fs::file_size(foreign), 14U);
+  EXPECT_FALSE(fs::exists(outside.path("absent")));
 }
 
 TEST_F(Store, PruningKeepsTheSums) {

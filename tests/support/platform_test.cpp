@@ -9,6 +9,7 @@
 #include "support/platform/directory.h"
 #include "support/platform/file_replacement.h"
 #include "support/platform/process.h"
+#include "support/platform/removal_beneath.h"
 #include "support/platform/threads.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/temporary_folder.h"
@@ -139,6 +140,35 @@ TEST(Directory, RenamingCanRefuseToReplace) {
   EXPECT_FALSE(renameWithoutReplacing(from, folder.write("taken", "old")));
   EXPECT_TRUE(renameWithoutReplacing(from, folder.path("free")));
   EXPECT_THAT(listDirectory(folder.path(), "*.*"), ElementsAre("free", "taken"));
+}
+
+TEST(Directory, RemovesBeneathAFolderWithoutFollowingALink) {
+  const test::TemporaryFolder outside;
+  const std::string foreign = outside.write("file", "precious");
+  const test::TemporaryFolder folder;
+  const std::string spared = folder.write("spared", "");
+  folder.write("sub/file", "");
+  fs::create_directory_symlink(outside.path(), folder.path("away"));
+  fs::create_directory_symlink(folder.path("sub"), folder.path("near"));
+  fs::create_symlink(foreign, folder.path("link"));
+  const File root = File::open(folder.path(), O_PATH | O_DIRECTORY);
+  const struct {
+    const char* path;
+    RemovalBeneath result;
+  } cases[] = {
+      {"away/file", RemovalBeneath::symbolicLink}, {"near/file", RemovalBeneath::symbolicLink},
+      {"link", RemovalBeneath::symbolicLink},      {"sub/../spared", RemovalBeneath::outside},
+      {"sub", RemovalBeneath::noRegularFile},      {"spared/file", RemovalBeneath::noRegularFile},
+      {"spared", RemovalBeneath::spared},          {"absent", RemovalBeneath::failed},
+      {".//sub/./file", RemovalBeneath::removed},
+  };
+  for (const auto& [path, result] : cases) {
+    EXPECT_EQ(removeRegularFileBeneath(root, path, File::open(spared, O_RDONLY).identity()), result)
+        << path;
+  }
+  EXPECT_THAT(folder.list(), ElementsAre("away", "link", "near", "spared", "sub"));
+  EXPECT_THAT(folder.list("sub"), ::testing::IsEmpty());
+  EXPECT_EQ(test::readFile(foreign), "precious");
 }
 
 TEST(Process, GetsItsArgumentsAndNoOtherDescriptors) {
