@@ -352,6 +352,13 @@ TEST(Matching, FollowsTheKindOfValue) {
       {time, "-1200", "abc", false},
       {time, "-1200", "1o", false},
       {time, "-", "1015", true},
+      // Files from before DICOM 3.0 write dates as YYYY.MM.DD and times as HH:MM:SS.frac.
+      {date, "-19940101", "1993.08.22", true},
+      {date, "19930801-19930831", "1993.08.22", true},
+      {date, "19930823-", "1993.08.22", false},
+      {time, "1000-1100", "10:30:00", true},
+      {time, "-103000", "10:30:00.5", false},
+      {time, "1030-1030", "10:30", true},
       {string, "A?C*", " ABC ", true},
       {string, "A?C*", "AC", false},
       {string, "*AB", "AAB", true},
