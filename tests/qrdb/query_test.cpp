@@ -236,7 +236,15 @@ TEST_F(Query, NoAnswerComesWithoutTheLock) {
   }
   EXPECT_FALSE(test::RawIndex(folder.path()).records[0].isNew);
 
-  // A move that has handed out all it found loses nothing, and ends as usual.
+  // A find or a move that has handed out all it found loses nothing, and ends as usual.
+  std::unique_ptr<DcmDataset> response;
+  ASSERT_GOOD(handle.DB_startFindRequest(kFindStudyRoot, oneStudy, status));
+  ASSERT_GOOD(handle.DB_nextFindResponse(response, status));
+  ASSERT_TRUE(response && isLocked());
+  ASSERT_GOOD(handle.DB_instanceReviewed(0));
+  EXPECT_GOOD(handle.DB_nextFindResponse(response, status));
+  EXPECT_EQ(status.status(), success);
+
   PlainString sopClass, instance, file;
   uint16_t remaining = 1;
   ASSERT_GOOD(handle.DB_startMoveRequest(kMoveStudyRoot, oneStudy, status));
