@@ -58,15 +58,32 @@ double timeInSeconds(std::string_view time) {
   return seconds;
 }
 
+/// Files from before DICOM 3.0 may hold the forms of ACR-NEMA, YYYY.MM.DD and HH:MM:SS.frac, which
+/// PS3.5 6.2 notes for DA and TM; a stored value in one of them is read without its separators.
+std::string withoutOldDateSeparators(std::string date) {
+  if (date.size() == kDateDigits + 2 && date[4] == '.' && date[7] == '.') {
+    date.erase(7, 1);
+    date.erase(4, 1);
+  }
+  return date;
+}
+
+std::string withoutOldTimeSeparators(std::string time) {
+  if (time.size() > 5 && time[5] == ':') time.erase(5, 1);
+  if (time.size() > 2 && time[2] == ':') time.erase(2, 1);
+  return time;
+}
+
 /// How the values of a range are read. A bound of a request is read however short it is, but a
 /// stored value must be one.
 struct RangeScale {
+  std::string (*fromOldForm)(std::string);
   bool (*holdsValue)(std::string_view);
   double (*toNumber)(std::string_view);
 };
 
-constexpr RangeScale kDates{isDate, dateNumber};
-constexpr RangeScale kTimes{isTime, timeInSeconds};
+constexpr RangeScale kDates{withoutOldDateSeparators, isDate, dateNumber};
+constexpr RangeScale kTimes{withoutOldTimeSeparators, isTime, timeInSeconds};
 
 bool matchRange(std::string_view requested, std::string_view stored, const RangeScale& scale) {
   const std::string range = withoutBlanks(requested);
@@ -74,12 +91,13 @@ bool matchRange(std::string_view requested, std::string_view stored, const Range
   if (range.find('-') == std::string::npos) return range == text;
 
   // A value that is not there, or is no date or time, lies in no range, not at its beginning.
-  if (!scale.holdsValue(text)) return false;
+  const std::string value = scale.fromOldForm(text);
+  if (!scale.holdsValue(value)) return false;
   std::string_view to = range;
   const std::string_view from = takeField(to, '-');
-  const double value = scale.toNumber(text);
-  return (from.empty() || value >= scale.toNumber(from)) &&
-         (to.empty() || value <= scale.toNumber(to));
+  const double number = scale.toNumber(value);
+  return (from.empty() || number >= scale.toNumber(from)) &&
+         (to.empty() || number <= scale.toNumber(to));
 }
 
 bool matchList(std::string_view list, std::string_view value) {

@@ -236,7 +236,15 @@ TEST_F(Query, NoAnswerComesWithoutTheLock) {
   }
   EXPECT_FALSE(test::RawIndex(folder.path()).records[0].isNew);
 
-  // A move that has handed out all it found loses nothing, and ends as usual.
+  // A find or a move that has handed out all it found loses nothing, and ends as usual.
+  std::unique_ptr<DcmDataset> response;
+  ASSERT_GOOD(handle.DB_startFindRequest(kFindStudyRoot, oneStudy, status));
+  ASSERT_GOOD(handle.DB_nextFindResponse(response, status));
+  ASSERT_TRUE(response && isLocked());
+  ASSERT_GOOD(handle.DB_instanceReviewed(0));
+  EXPECT_GOOD(handle.DB_nextFindResponse(response, status));
+  EXPECT_EQ(status.status(), success);
+
   PlainString sopClass, instance, file;
   uint16_t remaining = 1;
   ASSERT_GOOD(handle.DB_startMoveRequest(kMoveStudyRoot, oneStudy, status));
@@ -352,6 +360,13 @@ TEST(Matching, FollowsTheKindOfValue) {
       {time, "-1200", "abc", false},
       {time, "-1200", "1o", false},
       {time, "-", "1015", true},
+      // Files from before DICOM 3.0 write dates as YYYY.MM.DD and times as HH:MM:SS.frac.
+      {date, "-19940101", "1993.08.22", true},
+      {date, "19930801-19930831", "1993.08.22", true},
+      {date, "19930823-", "1993.08.22", false},
+      {time, "1000-1100", "10:30:00", true},
+      {time, "-103000", "10:30:00.5", false},
+      {time, "1030-1030", "10:30", true},
       {string, "A?C*", " ABC ", true},
       {string, "A?C*", "AC", false},
       {string, "*AB", "AAB", true},
