@@ -227,9 +227,9 @@ StatusCondition ASC_confirmRelease(AscAssociation* association) {
   return DUL_ConfirmRelease(association->upperLayer.get());
 }
 
-StatusCondition ASC_sendAbort(AscAssociation* association) {
+StatusCondition ASC_sendAbort(AscAssociation* association, DulAbortClose close) {
   if (!upperLayerOf(association)) return AscCondNullKey;
-  return DUL_SendAbort(association->upperLayer.get());
+  return DUL_SendAbort(association->upperLayer.get(), close);
 }
 
 StatusCondition ASC_closeAssociation(AscAssociation* association) {

@@ -100,7 +100,8 @@ StatusCondition ASC_closeAcceptedAssociation(AscAssociation* association, int32_
 StatusCondition ASC_requestRelease(AscAssociation* association);
 /// The answer to `DulCondPeerRequestedRelease`.
 StatusCondition ASC_confirmRelease(AscAssociation* association);
-StatusCondition ASC_sendAbort(AscAssociation* association);
+StatusCondition ASC_sendAbort(AscAssociation* association,
+                              DulAbortClose close = DulAbortClose::afterPeer);
 
 /// Closes the connection without a word to the peer; the parameters stay.
 StatusCondition ASC_closeAssociation(AscAssociation* association);

@@ -22,6 +22,24 @@ StatusCondition writeFailed(int error, std::string_view routine) {
       concat("TCP I/O Error (", systemErrorText(error), ") occurred in routine: ", routine));
 }
 
+StatusCondition writeInPieces(DcmSocketConnection& connection, Bytes head, Bytes body,
+                              std::string_view routine) {
+  while (!head.empty() || !body.empty()) {
+    errno = 0;
+    const int32_t count =
+        head.empty() ? connection.writeBytes(body) : connection.writeGathered(head, body);
+    if (connection.missedWriteTimeout()) return DulCondWriteTimeout;
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return writeFailed(errno != 0 ? errno : EIO, routine);
+
+    const auto written = static_cast<size_t>(count);
+    const size_t fromHead = std::min(written, head.size());
+    head = head.subspan(fromHead);
+    body = body.subspan(written - fromHead);
+  }
+  return StatusNormal;
+}
+
 /// Part of a PDU may be on its way, so the association is over: the connection is closed and the
 /// association is back in Sta1.
 StatusCondition giveUpOnStalledPeer(DulAssociation& association, std::string_view routine) {
@@ -33,28 +51,17 @@ StatusCondition giveUpOnStalledPeer(DulAssociation& association, std::string_vie
              " seconds in routine: ", routine, "; connection closed"));
 }
 
-/// Each write has the association's time-out; a peer that reads slowly but steadily is served.
+/// A peer that reads slowly but steadily is served: only one that takes nothing for the
+/// association's time-out is given up on, however large the write.
 StatusCondition writeAll(DulAssociation& association, Bytes head, Bytes body,
                          std::string_view routine) {
   if (!association.connection) return writeFailed(ENOTCONN, routine);
   DcmSocketConnection& connection = *association.connection;
-  while (!head.empty() || !body.empty()) {
-    errno = 0;
-    connection.setWriteDeadline(Deadline(association.readTimeout));
-    const int32_t count =
-        head.empty() ? connection.writeBytes(body) : connection.writeGathered(head, body);
-    const bool stalled = connection.missedWriteDeadline();
-    connection.setWriteDeadline(std::nullopt);
-    if (stalled) return giveUpOnStalledPeer(association, routine);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return writeFailed(errno != 0 ? errno : EIO, routine);
-
-    const auto written = static_cast<size_t>(count);
-    const size_t fromHead = std::min(written, head.size());
-    head = head.subspan(fromHead);
-    body = body.subspan(written - fromHead);
-  }
-  return StatusNormal;
+  connection.setWriteTimeout(association.readTimeout);
+  StatusCondition outcome = writeInPieces(connection, head, body, routine);
+  const bool stalled = connection.missedWriteTimeout();
+  connection.setWriteTimeout(std::nullopt);
+  return stalled ? giveUpOnStalledPeer(association, routine) : outcome;
 }
 
 StatusCondition writePdu(DulAssociation& association, DulPduType type, Bytes pdu,

@@ -49,6 +49,10 @@ enum class DulState : int32_t {
 /// Whether a wait lasts as long as it takes or is bounded by a time-out in seconds.
 enum class DulBlockMode : int32_t { blocking = 0, timed = 1 };
 
+/// When an abort closes the connection: once the peer has closed it or the ARTIM timer has run out
+/// (PS3.8 9.2), or at once, which suits a peer that has already let a whole time-out pass.
+enum class DulAbortClose : int32_t { afterPeer = 0, atOnce = 1 };
+
 /// As the time-out of a read: the one that the association has from its network.
 inline constexpr int32_t kAssociationTimeout = -1;
 

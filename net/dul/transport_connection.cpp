@@ -38,12 +38,12 @@ StatusCondition shakeHands(DulAssociation& association,
                            TransportStatus (DcmSocketConnection::*handshake)()) {
   DcmSocketConnection& connection = *association.connection;
   connection.setReadDeadline(Deadline(association.readTimeout));
-  connection.setWriteDeadline(Deadline(association.readTimeout));
+  connection.setWriteTimeout(association.readTimeout);
   const TransportStatus status = (connection.*handshake)();
   const bool readLate = connection.missedReadDeadline();
-  const bool writeLate = connection.missedWriteDeadline();
+  const bool writeLate = connection.missedWriteTimeout();
   connection.setReadDeadline(std::nullopt);
-  connection.setWriteDeadline(std::nullopt);
+  connection.setWriteTimeout(std::nullopt);
   if (status == TransportStatus::success) return StatusNormal;
   if (readLate || writeLate) {
     return withDetail(

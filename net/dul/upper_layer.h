@@ -79,9 +79,11 @@ StatusCondition DUL_RefuseAssociationRQ(DulAssociation* association, DulRejectPa
 StatusCondition DUL_RequestRelease(DulAssociation* association);
 StatusCondition DUL_ConfirmRelease(DulAssociation* association);
 
-/// Sends an abort and waits, within the association's time-out, for the peer to close; then closes.
-/// An association that has ended, or that awaits only its close, is closed without a new abort.
-StatusCondition DUL_SendAbort(DulAssociation* association);
+/// Sends an abort and, unless asked to close at once, waits within the association's time-out for
+/// the peer to close; then closes. An association that has ended, or that awaits only its close, is
+/// closed without a new abort.
+StatusCondition DUL_SendAbort(DulAssociation* association,
+                              DulAbortClose close = DulAbortClose::afterPeer);
 
 /// Closes the connection, if there still is one, and frees the record.
 StatusCondition DUL_CloseAssociation(std::unique_ptr<DulAssociation>& association);

@@ -199,11 +199,12 @@ StatusCondition DUL_ConfirmRelease(DulAssociation* association) {
   return step(*association, DulEvent::releaseResponse);
 }
 
-StatusCondition DUL_SendAbort(DulAssociation* association) {
+StatusCondition DUL_SendAbort(DulAssociation* association, DulAbortClose close) {
   RETURN_IF_BAD(checkAssociationKey(association));
   // One that has ended, or that awaits only the close, has nothing left to abort.
   const DulState state = association->state;
   if (state != sta1 && state != sta13) RETURN_IF_BAD(step(*association, DulEvent::abortRequest));
+  if (close == DulAbortClose::atOnce) closeAtOnce(*association);
   awaitCloseAfterAbort(*association);
   return StatusNormal;
 }

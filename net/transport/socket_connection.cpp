@@ -108,9 +108,9 @@ int32_t DcmSocketConnection::receiveFromSocket(std::span<std::byte> buffer) {
   }
 }
 
-void DcmSocketConnection::setWriteDeadline(std::optional<Deadline> deadline) {
-  writeDeadline_ = deadline;
-  missedWriteDeadline_ = false;
+void DcmSocketConnection::setWriteTimeout(std::optional<int32_t> seconds) {
+  writeTimeout_ = seconds;
+  missedWriteTimeout_ = false;
 }
 
 int32_t DcmSocketConnection::sendToSocket(std::span<const std::byte> bytes,
@@ -119,12 +119,15 @@ int32_t DcmSocketConnection::sendToSocket(std::span<const std::byte> bytes,
   msghdr message{};
   message.msg_iov = pieces.data();
   message.msg_iovlen = bytes.size() > kLargestTransfer ? 1 : pieces.size();
-  const int flags = MSG_NOSIGNAL | (writeDeadline_ ? MSG_DONTWAIT : 0);
+  const int flags = MSG_NOSIGNAL | (writeTimeout_ ? MSG_DONTWAIT : 0);
+  // A send returns once bytes have moved, so the next one starts a time-out of its own.
+  const std::optional<Deadline> deadline =
+      writeTimeout_ ? std::optional(Deadline(*writeTimeout_)) : std::nullopt;
   while (true) {
     const ssize_t sent = ::sendmsg(socket_, &message, flags);
-    if (sent >= 0 || errno != EAGAIN || !writeDeadline_) return static_cast<int32_t>(sent);
+    if (sent >= 0 || errno != EAGAIN || !deadline) return static_cast<int32_t>(sent);
 
-    if (!awaitSocket(socket_, POLLOUT, *writeDeadline_, missedWriteDeadline_)) return -1;
+    if (!awaitSocket(socket_, POLLOUT, *deadline, missedWriteTimeout_)) return -1;
   }
 }
 

@@ -26,7 +26,7 @@ enum class TransportStatus : int32_t {
 ///
 /// The destructor leaves the socket open; the owner calls `closeConnection` first, and nothing but
 /// the destructor afterwards. A derived class moves its bytes with `receiveFromSocket` and
-/// `sendToSocket`, which keep the read and write deadlines and never raise SIGPIPE.
+/// `sendToSocket`, which keep the read deadline and the write time-out and never raise SIGPIPE.
 class DcmSocketConnection {
  public:
   explicit DcmSocketConnection(int32_t socket) : socket_(socket) {}
@@ -81,15 +81,19 @@ class DcmSocketConnection {
   /// True when a read has run into the deadline that was set last.
   bool missedReadDeadline() const { return missedReadDeadline_; }
 
-  /// Bounds the writes and handshakes that follow, in the same way.
-  void setWriteDeadline(std::optional<Deadline> deadline);
-  bool missedWriteDeadline() const { return missedWriteDeadline_; }
+  /// Bounds the writes and handshakes that follow by the progress that they make: a send fails once
+  /// the peer has taken nothing for `seconds`, however long the whole transfer takes. Without a
+  /// time-out they wait as long as it takes.
+  void setWriteTimeout(std::optional<int32_t> seconds);
+
+  /// True when a write has run into the time-out that was set last.
+  bool missedWriteTimeout() const { return missedWriteTimeout_; }
 
   /// One receive on the socket. At the read deadline the result is -1 with `errno` EAGAIN.
   int32_t receiveFromSocket(std::span<std::byte> buffer);
 
   /// One send on the socket of `bytes` followed by `more`. A closed peer gives -1 with EPIPE, and
-  /// a peer that takes nothing until the write deadline -1 with EAGAIN.
+  /// a peer that takes nothing for the write time-out -1 with EAGAIN.
   int32_t sendToSocket(std::span<const std::byte> bytes, std::span<const std::byte> more = {});
 
   /// Waits at most `seconds` until one of the connections has data. On success the entries without
@@ -108,8 +112,8 @@ class DcmSocketConnection {
   PlainString peerHost_;
   std::optional<Deadline> readDeadline_;
   bool missedReadDeadline_ = false;
-  std::optional<Deadline> writeDeadline_;
-  bool missedWriteDeadline_ = false;
+  std::optional<int32_t> writeTimeout_;
+  bool missedWriteTimeout_ = false;
 };
 
 }  // namespace zolpren

@@ -28,7 +28,8 @@ class PrintEventHandler {
 /// is null when no dataset came. After a failure on the wire, drop the association. A printer that
 /// takes nothing, or sends nothing, for the association's time-out of 30 seconds fails the request
 /// with `DimseCondSendFailed`, whose text names `DulCondWriteTimeout`, or, in blocking mode,
-/// `DimseCondNoDataAvailable`; the latter aborts the association.
+/// `DimseCondNoDataAvailable`; the latter aborts the association and closes the connection at once,
+/// so that the request returns after about one time-out.
 ///
 /// Nothing is sent without an association (`DimseCondIllegalAssociation`), without a class UID
 /// (`DimseCondNullKey`), for a class that the printer did not accept
@@ -61,7 +62,7 @@ class PrintAssociationClient : public LoggingObject {
 
   /// Release and abort. Whatever the result, there is no association afterwards.
   StatusCondition closeAssociation();
-  StatusCondition dropAssociation();
+  StatusCondition dropAssociation(DulAbortClose close = DulAbortClose::afterPeer);
 
   /// 0 when there is no accepted context for the class.
   uint8_t contextIdFor(std::string_view classUID) const;

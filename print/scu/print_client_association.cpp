@@ -110,9 +110,9 @@ StatusCondition PrintAssociationClient::closeAssociation() {
   return result;
 }
 
-StatusCondition PrintAssociationClient::dropAssociation() {
+StatusCondition PrintAssociationClient::dropAssociation(DulAbortClose close) {
   if (!association_) return StatusNormal;
-  StatusCondition result = ASC_sendAbort(association_.get());
+  StatusCondition result = ASC_sendAbort(association_.get(), close);
   disconnect();
   return result;
 }

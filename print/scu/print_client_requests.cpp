@@ -136,7 +136,8 @@ StatusCondition PrintAssociationClient::receiveDataOf(const DimseMessage& messag
 
 StatusCondition PrintAssociationClient::abortIfStalled(StatusCondition outcome) {
   if (blockMode_ != DimseBlocking || outcome != DimseCondNoDataAvailable) return outcome;
-  dropAssociation().ignore();
+  // A printer that has let a whole time-out pass is not waited for a second time.
+  dropAssociation(DulAbortClose::atOnce).ignore();
   return StatusCondition::compose(DimseCondNoDataAvailable,
                                   concat("DIMSE No data available: the printer sent nothing for ",
                                          kNetworkTimeout, " seconds; association aborted"));

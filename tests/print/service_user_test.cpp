@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <array>
+#include <chrono>
+#include <future>
 #include <sstream>
+#include <string>
 
 #include "net/dimse/send.h"
+#include "net/dul/records.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/test_printer.h"
 #include "tests/print/sample_jobs.h"
@@ -332,8 +337,21 @@ TEST_F(ServiceUser, GivesUpOnASilentPrinter) {
 }
 
 TEST_F(ServiceUser, AbortsWhenABlockingWaitOutlastsTheAssociationsTimeOut) {
-  printer.beforeResponse = [](PrintExchange&, AscAssociation& association) {
-    return !ASC_hasPendingData(&association, 60);
+  // A printer that has fallen silent reads what comes, but does not close.
+  std::promise<std::string> seen;
+  printer.beforeResponse = [&seen](PrintExchange&, AscAssociation& association) {
+    DcmSocketConnection& connection = *association.upperLayer->connection;
+    std::string received;
+    std::array<std::byte, 64> buffer{};
+    constexpr int32_t kAfterTheAbort = 5;
+    for (int32_t seconds = 60; connection.isDataAvailable(seconds); seconds = kAfterTheAbort) {
+      const int32_t count = connection.readBytes(buffer);
+      if (count <= 0) break;
+      received += textOf(buffer).substr(0, static_cast<size_t>(count));
+    }
+    received += connection.isDataAvailable(0) ? "<closed>" : "<open>";
+    seen.set_value(received);
+    return true;
   };
   ASSERT_GOOD(printer.connect(client));
   uint16_t status = 0;
@@ -344,6 +362,11 @@ TEST_F(ServiceUser, AbortsWhenABlockingWaitOutlastsTheAssociationsTimeOut) {
                "aborted");
   EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status),
             DimseCondIllegalAssociation);
+  // An A-ABORT from the service user (PS3.8 9.3.8), and the connection closed after it at once.
+  std::future<std::string> received = seen.get_future();
+  ASSERT_EQ(received.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+  EXPECT_EQ(received.get(),
+            std::string("\x07\x00\x00\x00\x00\x04\x00\x00\x00\x00", 10) + "<closed>");
 }
 
 TEST_F(ServiceUser, ChecksARequestBeforeSendingIt) {

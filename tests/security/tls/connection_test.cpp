@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -302,6 +303,37 @@ TEST_F(Tls, ClosesAlthoughThePeerHasStoppedReading) {
   }
   ends.server->closeConnection();
   EXPECT_EQ(ends.server->socket(), kNoSocket);
+}
+
+TEST_F(Tls, AWriteWaitsForProgressNotForTheWhole) {
+  // About 60 KB a second: each record of 16 KB goes in a quarter of the time-out, the whole in
+  // twice the time-out.
+  constexpr std::chrono::milliseconds kPause = 50ms;
+  constexpr int kSmallBuffer = 4096;
+  constexpr int32_t kTimeout = 1;
+  Link ends = link();
+  ASSERT_EQ(ends.accepted, success);
+  ::setsockopt(ends.client->socket(), SOL_SOCKET, SO_SNDBUF, &kSmallBuffer, sizeof kSmallBuffer);
+  std::atomic<bool> reading = true;
+  auto reader = std::async(std::launch::async, [&] {
+    std::array<std::byte, 3072> piece{};
+    while (reading && ends.server->readBytes(piece) > 0)
+      std::this_thread::sleep_for(kPause);
+  });
+
+  const std::vector<std::byte> whole(120'000, std::byte{'w'});
+  ends.client->setWriteTimeout(kTimeout);
+  EXPECT_EQ(ends.client->writeBytes(whole), whole.size());
+  EXPECT_FALSE(ends.client->missedWriteTimeout());
+
+  // A peer that takes nothing is still cut off.
+  reading = false;
+  while (ends.client->writeBytes(whole) > 0) {
+  }
+  EXPECT_TRUE(ends.client->missedWriteTimeout());
+  ends.client->setWriteTimeout(std::nullopt);
+  ends.client.reset();
+  reader.wait();
 }
 
 TEST_F(Tls, AHandshakeOutlastsSignals) {
