@@ -268,6 +268,28 @@ TEST_F(Store, EvictsTheOldestImagesAndKeepsTheOldCopyOfAnOversizedOne) {
   EXPECT_EQ(folder.list().size(), 4U);
 }
 
+TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheRecordsClaim) {
+  for (const int32_t claim : {-100000, 0, 1 << 30}) {
+    handle.reset();
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      fs::remove(entry);
+    open(10, 1000);
+    for (const char* instance : {"2.1", "2.2", "2.3", "2.4"}) {
+      ASSERT_EQ(store("1.1", instance, 150), success);
+    }
+    DcmQRIndexRecord oldest;
+    ASSERT_GOOD(handle->DB_readRecord(0, oldest));
+    oldest.imageSize = claim;
+    ASSERT_GOOD(handle->DB_clearRecord(0));
+    int32_t number = -1;
+    ASSERT_GOOD(handle->DB_addRecord(number, oldest));
+
+    // Some 80 bytes too many: the oldest image alone makes room.
+    EXPECT_EQ(store("1.1", "2.5", 150), success) << claim;
+    expectOnly({"2.5", "2.2", "2.3", "2.4"});
+  }
+}
+
 TEST_F(Store, DeletesNothingButImagesInItsArea) {
   const test::TemporaryFolder outside;
   const std::string foreign = outside.write("foreign.dcm", "precious");
