@@ -142,14 +142,14 @@ StatusCondition DcmQRIndexFile::reserveRecordPlace(const DcmQRStudyDescriptors& 
   int32_t number = 0;
   const DcmQRIndexRecord* place = nullptr;
   RETURN_IF_BAD(findUnusedPlace(number, place));
-  if (place) return StatusNormal;
   const auto size = file_.size();
-  // Below a first record the descriptors would be a hole, which could find no room later.
-  if ((holdsStudyDescriptors() || DB_writeStudyDescriptors(descriptors).good()) &&
-      DB_clearRecord(number).good()) {
+  // Written again as they are, the pages of zeros that a sparse copy or a restore left as holes
+  // take their room on the disk now, and so does a new place at the end. Below a first record the
+  // descriptors would be a hole themselves.
+  if (DB_writeStudyDescriptors(descriptors).good() && DB_clearRecord(number).good()) {
     return StatusNormal;
   }
-  // What part of the place did arrive would only puzzle other readers.
+  // What part of a new place did arrive would only puzzle other readers.
   if (size && !file_.truncate(*size)) printLastSystemError("DB: cannot restore the index file");
   return DcmQRIndexDatabaseError;
 }

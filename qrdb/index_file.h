@@ -83,9 +83,10 @@ class DcmQRIndexFile {
 
   std::optional<FileIdentity> indexFileIdentity() const { return file_.identity(); }
 
-  /// Makes sure that an unused place lies within the file, and `descriptors` before it, so that
-  /// neither `DB_addRecord` nor `DB_writeStudyDescriptors` needs more room on the disk. After a
-  /// walk through the records it reads nothing more.
+  /// Gives `descriptors`, which must be those of the file, and an unused place, within the file or
+  /// just beyond it, their room on the disk, so that neither `DB_addRecord` nor
+  /// `DB_writeStudyDescriptors` needs more of it later. Fails with the file as it was. After a walk
+  /// through the records it reads nothing more.
   StatusCondition reserveRecordPlace(const DcmQRStudyDescriptors& descriptors);
   /// Whether the file is long enough to hold the descriptors.
   bool holdsStudyDescriptors() const;

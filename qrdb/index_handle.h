@@ -119,10 +119,17 @@ class DcmQRIndexHandle : public DcmQRDatabaseHandle, public DcmQRIndexFile {
   /// The descriptor of the study, else a free one within the limit on studies, else null.
   DcmQRStudyDescriptor* DB_findStudyDescriptor(DcmQRStudyDescriptors& descriptors,
                                                std::string_view studyUid) const;
-  /// Forgets what was registered for the same file under any name, and, if the study is known
-  /// already, removes the earlier copies of the instance.
-  StatusCondition DB_removeDuplicateImage(const DcmQRIndexRecord& added,
-                                          DcmQRStudyDescriptors& descriptors);
+  /// A record that a new one replaces: one of the same file under any name, which stays, or, if
+  /// the study is known already, an earlier copy of the instance, whose file goes.
+  struct EarlierRecord {
+    int32_t number;
+    DcmQRIndexRecord record;
+    bool removeFile;
+  };
+  /// Changes nothing.
+  StatusCondition DB_findDuplicateImages(const DcmQRIndexRecord& added,
+                                         DcmQRStudyDescriptors& descriptors,
+                                         std::vector<EarlierRecord>& earlier);
   /// Evicts what the quota demands for one more image of the study, and gives its descriptor.
   StatusCondition DB_makeRoomForStudy(DcmQRStudyDescriptors& descriptors, std::string_view studyUid,
                                       int32_t imageSize, DcmQRStudyDescriptor*& study);

@@ -3,6 +3,7 @@
 
 #include "qrdb/index_handle.h"
 #include "support/platform/clock.h"
+#include "support/platform/directory.h"
 #include "support/text/numbers.h"
 
 namespace zolpren {
@@ -88,10 +89,13 @@ StatusCondition DcmQRIndexHandle::deleteOldestImages(DcmQRStudyDescriptor& study
 
   for (const Candidate& image : candidates) {
     if (bytesToFree <= 0) break;
+    // What a damaged record claims must not make room for more than its file takes.
+    const auto fileBytes = fileSize(image.fileName);
+    const int32_t freed = fileBytes ? clampedTo<int32_t>(*fileBytes) : std::max(image.size, 0);
     RETURN_IF_BAD(DB_clearRecord(image.number));
     DB_removeImageFile(image.fileName);
-    study.removeImage(image.size);
-    bytesToFree -= image.size;
+    study.removeImage(freed);
+    bytesToFree -= freed;
   }
   return StatusNormal;
 }

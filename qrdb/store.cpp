@@ -132,11 +132,15 @@ StatusCondition DcmQRIndexHandle::registerRecord(DcmQRIndexRecord& record) {
 StatusCondition DcmQRIndexHandle::addRecordWithinQuota(DcmQRIndexRecord& record,
                                                        DcmQRStudyDescriptors& descriptors) {
   const std::string_view studyUid = record.value(tag::StudyInstanceUID);
-  RETURN_IF_BAD(DB_removeDuplicateImage(record, descriptors));
-  // A full disk can refuse only a new place at the end of the index; let it do so before anything
-  // is evicted. The walk above takes nothing away without leaving a place within the file, so this
-  // fails only if it took nothing; and after that walk it reads nothing more.
+  std::vector<EarlierRecord> earlier;
+  RETURN_IF_BAD(DB_findDuplicateImages(record, descriptors, earlier));
+  // A full disk can refuse the room that the record and the descriptors need; let it do so before
+  // anything is taken away. After the walk above this reads nothing more.
   RETURN_IF_BAD(reserveRecordPlace(descriptors));
+  for (const EarlierRecord& duplicate : earlier) {
+    RETURN_IF_BAD(forgetRecord(duplicate.number, duplicate.record, descriptors));
+    if (duplicate.removeFile) DB_removeImageFile(PlainString(duplicate.record.fileName()));
+  }
   DcmQRStudyDescriptor* study = nullptr;
   RETURN_IF_BAD(DB_makeRoomForStudy(descriptors, studyUid, record.imageSize, study));
   int32_t number = 0;
@@ -145,8 +149,9 @@ StatusCondition DcmQRIndexHandle::addRecordWithinQuota(DcmQRIndexRecord& record,
   return StatusNormal;
 }
 
-StatusCondition DcmQRIndexHandle::DB_removeDuplicateImage(const DcmQRIndexRecord& added,
-                                                          DcmQRStudyDescriptors& descriptors) {
+StatusCondition DcmQRIndexHandle::DB_findDuplicateImages(const DcmQRIndexRecord& added,
+                                                         DcmQRStudyDescriptors& descriptors,
+                                                         std::vector<EarlierRecord>& earlier) {
   const std::string_view instanceUid = added.value(tag::SOPInstanceUID);
   const bool knownStudy = findStudyInUse(descriptors, added.value(tag::StudyInstanceUID));
   // Most names lie in the storage area. Looked up from its folder, they spare walking the folder's
@@ -168,14 +173,11 @@ StatusCondition DcmQRIndexHandle::DB_removeDuplicateImage(const DcmQRIndexRecord
     // The record of the file under any of its names must go, or its eviction would delete it.
     const bool sameFile = record.fileName() == added.fileName() ||
                           (addedFile && identityOf(record.fileName()) == addedFile);
-    if (sameFile) return forgetRecord(number, record, descriptors);
     const bool sameInstance =
         !instanceUid.empty() && record.value(tag::SOPInstanceUID) == instanceUid;
-    if (!sameInstance || !knownStudy) return StatusNormal;
-
-    const PlainString earlierFile = record.fileName();
-    RETURN_IF_BAD(forgetRecord(number, record, descriptors));
-    DB_removeImageFile(earlierFile);
+    if (sameFile || (sameInstance && knownStudy)) {
+      earlier.push_back({number, record, /*removeFile=*/!sameFile});
+    }
     return StatusNormal;
   });
 }

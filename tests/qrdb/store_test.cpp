@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -5,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,29 @@ bool fillDisk(const std::string& folder, size_t pages) {
   }
   const auto size = filler.size();
   return size && *size > pages * page.size() && filler.truncate(*size - pages * page.size());
+}
+
+/// Turns the pages of zeros within [begin, end) of the file into holes, as a sparse copy or a
+/// restore leaves them, and gives how many there were.
+size_t punchZeroPages(const std::string& path, int64_t begin, int64_t end) {
+  const auto pageSize = static_cast<int64_t>(::sysconf(_SC_PAGESIZE));
+  const File file = File::open(path, O_RDWR);
+  end = std::min(end, static_cast<int64_t>(file.size().value_or(0)));
+  std::vector<std::byte> page(static_cast<size_t>(pageSize));
+  size_t punched = 0;
+  for (int64_t at = (begin + pageSize - 1) / pageSize * pageSize; at + pageSize <= end;
+       at += pageSize) {
+    const auto count = file.readAt(static_cast<uint64_t>(at), page);
+    if (count != page.size() ||
+        std::ranges::any_of(page, [](std::byte b) { return b != std::byte{}; })) {
+      continue;
+    }
+    if (::fallocate(file.descriptor(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, pageSize) ==
+        0) {
+      ++punched;
+    }
+  }
+  return punched;
 }
 
 /// Runs `body` in a child process that has a small disk of its own at `folder`, and gives what
@@ -268,6 +293,28 @@ TEST_F(Store, EvictsTheOldestImagesAndKeepsTheOldCopyOfAnOversizedOne) {
   EXPECT_EQ(folder.list().size(), 4U);
 }
 
+TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheRecordsClaim) {
+  for (const int32_t claim : {-100000, 0, 1 << 30}) {
+    handle.reset();
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      fs::remove(entry);
+    open(10, 1000);
+    for (const char* instance : {"2.1", "2.2", "2.3", "2.4"}) {
+      ASSERT_EQ(store("1.1", instance, 150), success);
+    }
+    DcmQRIndexRecord oldest;
+    ASSERT_GOOD(handle->DB_readRecord(0, oldest));
+    oldest.imageSize = claim;
+    ASSERT_GOOD(handle->DB_clearRecord(0));
+    int32_t number = -1;
+    ASSERT_GOOD(handle->DB_addRecord(number, oldest));
+
+    // Some 80 bytes too many: the oldest image alone makes room.
+    EXPECT_EQ(store("1.1", "2.5", 150), success) << claim;
+    expectOnly({"2.5", "2.2", "2.3", "2.4"});
+  }
+}
+
 TEST_F(Store, DeletesNothingButImagesInItsArea) {
   const test::TemporaryFolder outside;
   const std::string foreign = outside.write("foreign.dcm", "precious");
@@ -462,6 +509,70 @@ TEST_F(Store, AFullDiskChangesNoNewIndex) {
   });
   if (!failed) GTEST_SKIP() << "no disk of our own";
   EXPECT_EQ(*failed, "");
+}
+
+TEST_F(Store, AFullDiskRefusesBeforeAnythingGoesEvenWhereTheIndexHasHoles) {
+  const struct {
+    const char* holes;
+    int64_t begin;
+    int64_t end;
+    size_t room;
+  } cases[] = {
+      // A rewrite of the whole area reaches them, whichever descriptor changes; the room left is
+      // less than they need.
+      {"descriptors", 0, 44000, 2},
+      {"free places", 44000, INT64_MAX, 0},
+  };
+  for (const auto& [holes, begin, end, room] : cases) {
+    const std::string disk = folder.makeFolder(holes);
+    const auto failed = onAlmostFullDisk(disk, [&, begin = begin, end = end, room = room] {
+      StatusCondition opened;
+      DcmQRIndexHandle index(disk, 2, -1, opened);
+      for (const auto& [study, instance] :
+           {std::pair("1.1", "2.1"), {"1.1", "2.2"}, {"1.1", "2.3"}, {"1.2", "2.4"}}) {
+        test::storeObject(index, {{tag::StudyInstanceUID, study}, {tag::SOPInstanceUID, instance}});
+      }
+      // Two free places between the records; the study behind them is the oldest.
+      fs::remove(RawIndex(disk).records[1].fileName);
+      fs::remove(RawIndex(disk).records[2].fileName);
+      DcmQRStudyDescriptors studies;
+      if (index.DB_pruneInvalidRecords().bad() || index.DB_readStudyDescriptors(studies).bad()) {
+        return std::string("no index to begin with");
+      }
+      findStudyInUse(studies, "1.2")->lastRecordDate -= 100;
+      DcmDataset image;
+      test::putAttributes(image, {{tag::StudyInstanceUID, "1.3"}, {tag::SOPInstanceUID, "2.5"}});
+      if (index.DB_writeStudyDescriptors(studies).bad() ||
+          image.saveToFile(disk + "/image.dcm", XS_LittleEndianExplicit).bad()) {
+        return std::string("no image");
+      }
+      if (punchZeroPages(index.indexFilePath().str(), begin, end) == 0)
+        return std::string("no hole");
+      if (!fillDisk(disk, room)) return std::string("no room to fill");
+      // The room of the evicted files would otherwise hide the holes.
+      index.enableQuotaSystem(false);
+
+      DcmQRDatabaseStatus status;
+      std::string wrong;
+      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).good()) wrong += "stored;";
+      const RawIndex after(disk);
+      if (after.instanceUids() != std::vector<std::string>{"2.1", "2.4"} || !after.isConsistent()) {
+        wrong += "index changed;";
+      }
+      fs::remove(disk + "/filler");
+      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).bad()) {
+        wrong += "not stored with room;";
+      }
+      const RawIndex stored(disk);
+      if (stored.instanceUids() != std::vector<std::string>{"2.1", "2.5"} ||
+          !stored.isConsistent()) {
+        wrong += "not evicted with room;";
+      }
+      return wrong;
+    });
+    if (!failed) GTEST_SKIP() << "no disk of our own";
+    EXPECT_EQ(*failed, "") << holes;
+  }
 }
 
 TEST_F(Store, AnIndexThatCannotBeReadIsNotTakenForAnEmptyOne) {
