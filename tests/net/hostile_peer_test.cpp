@@ -305,10 +305,12 @@ TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
 
 TEST_F(HostilePeer, ThatHoldsTheConnectionIsClosedWhenArtimExpires) {
   // Sta13 after our abort or after our answer to its release; the timed read that ends with ARTIM
-  // is event 17, which closes (PS3.8 table 9-10, AA-2).
+  // is event 17, which closes (PS3.8 table 9-10, AA-2), also while it drops a PDU that the peer
+  // leaves unfinished.
   const std::pair<std::string, std::string> cases[] = {
       {wire::request(), hex("07 00 00000004 00000202")},
       {wire::releaseRequest(), wire::releaseResponse()},
+      {wire::releaseRequest() + hex("04 00 00000064") + "xx", wire::releaseResponse()},
   };
   const LoopbackAcceptor acceptor(1);
   for (const auto& [bytes, answer] : cases) {
