@@ -51,7 +51,8 @@ StatusCondition readPDUTCPHead(DulAssociation& association, std::optional<Deadli
   input.dropsBody = false;
   const DulPduType type = input.header.type;
   if (type >= DulPduType::associateRQ && type <= DulPduType::abort) return StatusNormal;
-  awaitNextHeader(input);
+  // Its length still frames it, so its body is dropped by the next read, not taken for PDUs.
+  input.dropsBody = true;
   return withDetail(DulCondUnrecognizedPdu, formatText("%2x", toUnderlying(type)));
 }
 
