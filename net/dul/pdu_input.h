@@ -28,7 +28,8 @@ StatusCondition fetchPDUHead(DulAssociation& association, DulBlockMode mode, int
                              DulPduHeader& header);
 
 /// Reads the body of the pending PDU into the front of `buffer`; one that does not fit gives
-/// `DulCondIllegalPduLength`. Unless the time ran out, the PDU is no longer pending afterwards.
+/// `DulCondIllegalPduLength`, and the next call drops it. Unless the time ran out, the PDU is no
+/// longer pending afterwards.
 StatusCondition fetchPDUBody(DulAssociation& association, DulBlockMode mode, int32_t timeout,
                              std::span<std::byte> buffer, DulPduHeader& header);
 

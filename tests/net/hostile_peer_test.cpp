@@ -264,9 +264,9 @@ std::string afterAcceptance(const Socket& socket) {
 
 TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
   // A request on an established association gets the provider's A-ABORT at once (AA-8); a P-DATA-TF
-  // beyond our limit, or a PDU of a type that PS3.8 9.3 does not have, fails the read, and the
-  // application's abort answers it. Each body is then dropped unread, even one that never ends, and
-  // the time-out bounds the wait for the close.
+  // beyond our limit, a PDU of a type that PS3.8 9.3 does not have, or a release request too long
+  // to be one, fails the read, and the application's abort answers it. Each body is then dropped
+  // unread, even one that never ends, and the time-out bounds the wait for the close.
   struct Case {
     std::string_view name;
     std::string bytes;
@@ -278,6 +278,8 @@ TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
       {"4 GB data", hex("04 00 ffffffff") + std::string(1000, 'x'), true,
        hex("07 00 00000004 00000000")},
       {"unknown type", hex("09 00 0000000c") + std::string(12, 'A'), false,
+       hex("07 00 00000004 00000000")},
+      {"long release request", wire::pdu(5, std::string(200, 'A')), false,
        hex("07 00 00000004 00000000")},
   };
   const LoopbackAcceptor acceptor(1);
