@@ -51,7 +51,8 @@ StatusCondition readPDUTCPHead(DulAssociation& association, std::optional<Deadli
   input.dropsBody = false;
   const DulPduType type = input.header.type;
   if (type >= DulPduType::associateRQ && type <= DulPduType::abort) return StatusNormal;
-  awaitNextHeader(input);
+  // Its length still frames it, so its body is dropped by the next read, not taken for PDUs.
+  input.dropsBody = true;
   return withDetail(DulCondUnrecognizedPdu, formatText("%2x", toUnderlying(type)));
 }
 
@@ -77,7 +78,10 @@ StatusCondition skipBody(DulAssociation& association, std::optional<Deadline> de
 StatusCondition readPDUTCPBody(DulAssociation& association, DulBlockMode mode, int32_t timeout,
                                std::span<std::byte> buffer, DulPduHeader& header) {
   RETURN_IF_BAD(fetchPDUHead(association, mode, timeout, header));
-  if (header.length > buffer.size()) return DulCondIllegalPduLength;
+  if (header.length > buffer.size()) {
+    association.input.dropsBody = true;
+    return DulCondIllegalPduLength;
+  }
   return receiveBytesTCP(association.connection.get(), deadlineFor(association, mode, timeout),
                          buffer.first(header.length), association.input.bodyBytesRead);
 }
@@ -111,7 +115,10 @@ StatusCondition fetchPDUHead(DulAssociation& association, DulBlockMode mode, int
 StatusCondition fetchPDUBody(DulAssociation& association, DulBlockMode mode, int32_t timeout,
                              std::span<std::byte> buffer, DulPduHeader& header) {
   StatusCondition outcome = readPDUTCPBody(association, mode, timeout, buffer, header);
-  if (outcome != DulCondReadTimeout) awaitNextHeader(association.input);
+  // A body that was refused unread is still framed by its length, and the next read drops it.
+  if (outcome != DulCondReadTimeout && !association.input.dropsBody) {
+    awaitNextHeader(association.input);
+  }
   return outcome;
 }
 

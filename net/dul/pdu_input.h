@@ -21,14 +21,15 @@ inline constexpr uint32_t kLongestAssociatePdu = 16 << 20;
 StatusCondition nextPDUEvent(DulAssociation& association, DulBlockMode mode, int32_t timeout,
                              DulPduType& type);
 
-/// Gives the pending header, reading one if there is none. An unknown type is dropped with
-/// `DulCondUnrecognizedPdu`; a P-DATA-TF beyond the receive limit stays pending and gives
-/// `DulCondIllegalPduLength` each time.
+/// Gives the pending header, reading one if there is none. An unknown type gives
+/// `DulCondUnrecognizedPdu`, and the next call drops its body; a P-DATA-TF beyond the receive limit
+/// stays pending and gives `DulCondIllegalPduLength` each time.
 StatusCondition fetchPDUHead(DulAssociation& association, DulBlockMode mode, int32_t timeout,
                              DulPduHeader& header);
 
 /// Reads the body of the pending PDU into the front of `buffer`; one that does not fit gives
-/// `DulCondIllegalPduLength`. Unless the time ran out, the PDU is no longer pending afterwards.
+/// `DulCondIllegalPduLength`, and the next call drops it. Unless the time ran out, the PDU is no
+/// longer pending afterwards.
 StatusCondition fetchPDUBody(DulAssociation& association, DulBlockMode mode, int32_t timeout,
                              std::span<std::byte> buffer, DulPduHeader& header);
 

@@ -225,7 +225,12 @@ StatusCondition DUL_ReceivePDVs(DulAssociation* association, DulBlockMode mode, 
   }
 
   const DulState before = association->state;
-  RETURN_IF_BAD(step(*association, event));
+  StatusCondition outcome = step(*association, event);
+  // The timer also ends the drop of a PDU that the peer leaves unfinished in Sta13.
+  if (outcome == DulCondReadTimeout && association->artimStart) {
+    outcome = step(*association, DulEvent::artimExpired);
+  }
+  RETURN_IF_BAD(outcome);
   if (association->state == sta13 && before != sta13) return DulCondUnexpectedPdu;
   // The answer to our release; or, after our abort or release, whatever the peer does last.
   if (association->state == sta1 && event == DulEvent::releaseRPPdu) {

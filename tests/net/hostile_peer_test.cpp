@@ -264,8 +264,9 @@ std::string afterAcceptance(const Socket& socket) {
 
 TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
   // A request on an established association gets the provider's A-ABORT at once (AA-8); a P-DATA-TF
-  // beyond our limit fails the read, and the application's abort answers it. Either body is then
-  // dropped unread, even one that never ends, and the time-out bounds the wait for the close.
+  // beyond our limit, a PDU of a type that PS3.8 9.3 does not have, or a release request too long
+  // to be one, fails the read, and the application's abort answers it. Each body is then dropped
+  // unread, even one that never ends, and the time-out bounds the wait for the close.
   struct Case {
     std::string_view name;
     std::string bytes;
@@ -275,6 +276,10 @@ TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
   const Case cases[] = {
       {"request", wire::request(), false, hex("07 00 00000004 00000202")},
       {"4 GB data", hex("04 00 ffffffff") + std::string(1000, 'x'), true,
+       hex("07 00 00000004 00000000")},
+      {"unknown type", hex("09 00 0000000c") + std::string(12, 'A'), false,
+       hex("07 00 00000004 00000000")},
+      {"long release request", wire::pdu(5, std::string(200, 'A')), false,
        hex("07 00 00000004 00000000")},
   };
   const LoopbackAcceptor acceptor(1);
@@ -305,10 +310,12 @@ TEST_F(HostilePeer, DrawsOneAbortForOneBadPdu) {
 
 TEST_F(HostilePeer, ThatHoldsTheConnectionIsClosedWhenArtimExpires) {
   // Sta13 after our abort or after our answer to its release; the timed read that ends with ARTIM
-  // is event 17, which closes (PS3.8 table 9-10, AA-2).
+  // is event 17, which closes (PS3.8 table 9-10, AA-2), also while it drops a PDU that the peer
+  // leaves unfinished.
   const std::pair<std::string, std::string> cases[] = {
       {wire::request(), hex("07 00 00000004 00000202")},
       {wire::releaseRequest(), wire::releaseResponse()},
+      {wire::releaseRequest() + hex("04 00 00000064") + "xx", wire::releaseResponse()},
   };
   const LoopbackAcceptor acceptor(1);
   for (const auto& [bytes, answer] : cases) {
