@@ -7,16 +7,17 @@
 namespace zolpren {
 namespace {
 
-/// A value that cannot be loaded leaves the reader without samples. Cells that are the samples
-/// are read straight into them, so that a value that lies in its file arrives once, where it
-/// stays, and the element does not keep a second copy. An odd value is not among them: loading
-/// pads it to a whole last word, which is then swapped with the rest.
+/// A value that cannot be loaded leaves the reader without samples. Cells as wide as their
+/// samples are read straight into them and unpacked there, so that a value that lies in its file
+/// arrives once, where it stays, and the element does not keep a second copy. An odd value is not
+/// among them: loading pads it to a whole last word, which is then swapped with the rest.
 SampleBuffer unpackElement(const DcmElement& element, BitLayout layout) {
   const bool ofBytes = element.tag().evr() == EVR_OB;
   const bool even = element.length() % 2 == 0;
   if (SampleBuffer samples =
           even ? roomForStoredCells(element.length(), layout, !ofBytes) : SampleBuffer()) {
     if (element.copyValueInto(samples.bytes().first(element.length())).bad()) return {};
+    unpackStoredCells(samples, layout);
     return samples;
   }
   if (ofBytes) {

@@ -227,9 +227,8 @@ TEST(Opening, ACopyOfAFilesImageOutlivesItsSource) {
                missing.writeNetpbm(folder.path("out")));
 }
 
-/// Pixels that stay in their file are read from it each time an image is opened, whether the
-/// cells are the samples or must be unpacked; what was loaded into memory on the way is kept. An
-/// image opened after the file was written over has the pixels that were loaded, or none.
+/// Pixels that stay in their file are read from it each time an image is opened, into the samples
+/// where their cells are as wide: never other pixels than those loaded.
 TEST(Opening, PixelsLeftInTheirFileAreThoseThatWereLoaded) {
   const TemporaryFolder folder;
   for (const uint16_t stored : {uint16_t{16}, uint16_t{12}}) {
@@ -239,23 +238,17 @@ TEST(Opening, PixelsLeftInTheirFileAreThoseThatWereLoaded) {
     const std::string path = builder.save(folder.path("image"));
     DcmFileFormat file;
     ASSERT_GOOD(file.loadFromFile(path));
-    const DcmElement& pixels = *file.dataset().find(tag::PixelData);
-    ASSERT_FALSE(pixels.isValueLoaded());
     EXPECT_EQ(samplesOf(DiPictureHandle(&file.dataset(), XS_LittleEndianExplicit)),
               Values(10'000, 7));
-    const bool readFromFile = !pixels.isValueLoaded();
+    ASSERT_FALSE(file.dataset().find(tag::PixelData)->isValueLoaded());
 
     const uint64_t size = std::filesystem::file_size(path);
     ASSERT_TRUE(File::open(path, O_WRONLY).writeAt(size - 200, bytesOf(std::string(200, '\1'))));
     ImageMessages messages;
     const DiPictureHandle again(&file.dataset(), XS_LittleEndianExplicit);
-    if (readFromFile) {
-      EXPECT_EQ(again.status(), InvalidValue);
-      EXPECT_EQ(messages.take(),
-                "ERROR: can't read 'PixelData': " + path + ": changed since it was opened\n");
-    } else {
-      EXPECT_EQ(samplesOf(again), Values(10'000, 7));
-    }
+    EXPECT_EQ(again.status(), InvalidValue);
+    EXPECT_EQ(messages.take(),
+              "ERROR: can't read 'PixelData': " + path + ": changed since it was opened\n");
   }
 }
 

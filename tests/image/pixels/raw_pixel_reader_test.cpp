@@ -46,8 +46,9 @@ std::string encodeDataset(std::string value, const std::string& vr, bool bigEndi
   return tag + vr + std::string(2, '\0') + length + value;
 }
 
-/// Values held in memory and values left in their file unpack alike; cells that are the samples
-/// are read from the file straight into them, so that the element keeps no copy of its own.
+/// Values held in memory and values left in their file unpack alike; cells as wide as their
+/// samples are read from the file straight into them, so that the element keeps no copy of its
+/// own.
 TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
   const struct {
     const char* vr;
@@ -84,34 +85,40 @@ TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
       EXPECT_EQ(bytesPerSample(reader.representationCode()), c.sampleSize);
       EXPECT_EQ(reader.absMinimum(), static_cast<double>(values[0]));
       EXPECT_EQ(reader.absMaximum(), static_cast<double>(values[1]));
-      const bool cellsAreSamples = c.layout.bitsAllocated == c.layout.bitsStored &&
-                                   c.layout.bitsAllocated == 8 * c.sampleSize;
-      EXPECT_EQ(pixels.isValueLoaded(), !leftInFile || !cellsAreSamples);
+      const bool cellsFillSamples =
+          c.layout.bitsAllocated == 8 * c.sampleSize && c.layout.highBit < c.layout.bitsAllocated;
+      EXPECT_EQ(pixels.isValueLoaded(), !leftInFile || !cellsFillSamples);
     }
   }
 }
 
-/// Loading pads an odd value to a whole last word before it is swapped; a value left in its file
-/// is read to the same samples.
-TEST(RawPixelReader, ReadsAnOddValueInItsFileAsOnceLoaded) {
+/// Loading pads an odd value to a whole last word before it is swapped, and a last cell that is cut
+/// short is unpacked as far as it goes; a value left in its file is read to the same samples.
+TEST(RawPixelReader, ReadsAValueWithAShortEndInItsFileAsOnceLoaded) {
   const TemporaryFolder folder;
   for (const bool bigEndian : {false, true}) {
-    const std::string header = bigEndian ? std::string("\x7F\xE0\x00\x10OW\0\0\0\0\0\x05", 12)
-                                         : std::string("\xE0\x7F\x10\x00OW\0\0\x05\0\0\0", 12);
-    const std::string path = folder.write("pixels", header + "\x01\x02\x03\x04\x05");
-    for (const BitLayout layout : {BitLayout{16, 16, 15}, BitLayout{8, 8, 7}}) {
-      SCOPED_TRACE(testing::Message() << bigEndian << ' ' << layout.bitsAllocated);
-      std::vector<Values> samples;
-      for (const uint32_t maxReadLength : {kDefaultMaxReadLength, 0U}) {
-        DcmDataset dataset;
-        ASSERT_GOOD(dataset.loadFromFile(path,
-                                         bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
-                                         groupLengthUnchanged, maxReadLength));
-        const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
-        samples.push_back(valuesOf(reader.samples()));
+    for (const size_t length : {5U, 6U}) {
+      std::string header = bigEndian ? std::string("\x7F\xE0\x00\x10OW\0\0\0\0\0\0", 12)
+                                     : std::string("\xE0\x7F\x10\x00OW\0\0\0\0\0\0", 12);
+      header[bigEndian ? 11 : 8] = static_cast<char>(length);
+      const std::string path =
+          folder.write("pixels", header + std::string("\x81\x82\x83\x84\x85\x86", length));
+      for (const BitLayout layout : {BitLayout{16, 16, 15}, BitLayout{8, 8, 7},
+                                     BitLayout{32, 24, 23}, BitLayout{16, 12, 11}}) {
+        SCOPED_TRACE(testing::Message() << bigEndian << ' ' << length << ' ' << layout.bitsAllocated
+                                        << '/' << layout.bitsStored);
+        std::vector<Values> samples;
+        for (const uint32_t maxReadLength : {kDefaultMaxReadLength, 0U}) {
+          DcmDataset dataset;
+          ASSERT_GOOD(
+              dataset.loadFromFile(path, bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
+                                   groupLengthUnchanged, maxReadLength));
+          const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
+          samples.push_back(valuesOf(reader.samples()));
+        }
+        EXPECT_EQ(samples[1], samples[0]);
+        EXPECT_EQ(samples[0].size(), (48U + layout.bitsAllocated - 1) / layout.bitsAllocated);
       }
-      EXPECT_EQ(samples[1], samples[0]);
-      EXPECT_EQ(samples[0].size(), 6U * 8 / layout.bitsAllocated);
     }
   }
 }
