@@ -180,15 +180,21 @@ SampleBuffer roomForStoredCells(uint64_t byteCount, BitLayout layout, bool words
   return samples;
 }
 
-void unpackStoredCells(SampleBuffer& samples, BitLayout layout) {
+void unpackStoredCells(SampleBuffer& samples, BitLayout layout, size_t first, size_t count) {
   if (!samples || layout.bitsStored == layout.bitsAllocated) return;
   const uint32_t shift = layout.highBit + 1U - layout.bitsStored;
   visitSampleWidth(samples.representation(), [&]<typename Sample>(DiRepresentationTag<Sample>) {
-    const std::span<Sample> cells = samples.view<Sample>();
-    std::ranges::transform(cells, cells.begin(),
-                           [bits = StoredBits<Sample>(layout), shift](Sample cell) {
-                             return bits.extend(static_cast<Sample>(cell >> shift));
-                           });
+    const std::span<Sample> cells = samples.view<Sample>().subspan(first, count);
+    const StoredBits<Sample> bits(layout);
+    // Without a shift the loop stays in the samples' width, which makes it several times faster.
+    if (shift == 0) {
+      std::ranges::transform(cells, cells.begin(),
+                             [bits](Sample cell) { return bits.extend(cell); });
+      return;
+    }
+    std::ranges::transform(cells, cells.begin(), [bits, shift](Sample cell) {
+      return bits.extend(static_cast<Sample>(cell >> shift));
+    });
   });
 }
 

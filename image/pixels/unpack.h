@@ -33,7 +33,8 @@ SampleBuffer unpackSamples(std::span<const uint16_t> words, BitLayout layout);
 /// unpacked elsewhere, the layout is impossible or memory runs out.
 SampleBuffer roomForStoredCells(uint64_t byteCount, BitLayout layout, bool words);
 
-/// Shifts, masks and sign-extends the cells read into room from `roomForStoredCells`, in place.
-void unpackStoredCells(SampleBuffer& samples, BitLayout layout);
+/// Shifts, masks and sign-extends `count` of the cells read into room from `roomForStoredCells`,
+/// from cell `first` on, in place.
+void unpackStoredCells(SampleBuffer& samples, BitLayout layout, size_t first, size_t count);
 
 }  // namespace zolpren

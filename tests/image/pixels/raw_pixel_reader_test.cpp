@@ -11,11 +11,11 @@ namespace zolpren::test {
 namespace {
 
 /// 48 cells fill whole words at any width. The extremes of the layout come first.
-Values sourceValues(BitLayout layout) {
+Values sourceValues(BitLayout layout, size_t count = 48) {
   const int64_t span = int64_t{1} << layout.bitsStored;
   const int64_t lowest = layout.isSigned ? -span / 2 : 0;
   Values values = {lowest, lowest + span - 1};
-  for (std::mt19937 random(1); values.size() < 48;) {
+  for (std::mt19937 random(1); values.size() < count;) {
     values.push_back(lowest + static_cast<int64_t>(random()) % span);
   }
   return values;
@@ -42,7 +42,9 @@ std::string encodeDataset(std::string value, const std::string& vr, bool bigEndi
   }
   const std::string tag(bigEndian ? "\x7F\xE0\x00\x10" : "\xE0\x7F\x10\x00", 4);
   std::string length(4, '\0');
-  length[bigEndian ? 3 : 0] = static_cast<char>(value.size());
+  for (size_t i = 0; i < length.size(); ++i) {
+    length[bigEndian ? 3 - i : i] = static_cast<char>(value.size() >> 8 * i);
+  }
   return tag + vr + std::string(2, '\0') + length + value;
 }
 
@@ -88,6 +90,27 @@ TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
       const bool cellsFillSamples =
           c.layout.bitsAllocated == 8 * c.sampleSize && c.layout.highBit < c.layout.bitsAllocated;
       EXPECT_EQ(pixels.isValueLoaded(), !leftInFile || !cellsFillSamples);
+    }
+  }
+}
+
+/// A large value is copied and unpacked piece by piece, from its file or from memory; the pieces
+/// join seamlessly, also where the last one is short.
+TEST(RawPixelReader, UnpacksALargeValueWhole) {
+  const TemporaryFolder folder;
+  for (const BitLayout layout : {BitLayout{16, 12, 15, true}, BitLayout{32, 24, 27}}) {
+    SCOPED_TRACE(layout.bitsAllocated);
+    const Values values = sourceValues(layout, 600'001);
+    const std::string path =
+        folder.write("pixels", encodeDataset(packCells(values, layout), "OW", layout.isSigned));
+    for (const uint32_t maxReadLength : {0U, UINT32_MAX}) {
+      DcmDataset dataset;
+      ASSERT_GOOD(dataset.loadFromFile(
+          path, layout.isSigned ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
+          groupLengthUnchanged, maxReadLength));
+      const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
+      EXPECT_TRUE(valuesOf(reader.samples()) == values) << maxReadLength;
+      EXPECT_EQ(dataset.find(tag::PixelData)->isValueLoaded(), maxReadLength != 0);
     }
   }
 }
