@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/file/file_format.h"
-#include "support/platform/file.h"
 #include "tests/data/tree/tree_testing.h"
 #include "tests/fixtures/run_program.h"
 #include "tests/fixtures/scoped_setting.h"
@@ -77,7 +76,11 @@ TEST_F(LoadAndSave, AValueThatCanNoLongerBeLoadedFailsEveryTime) {
       {"cut", [](const std::string& name, size_t) { std::filesystem::resize_file(name, 5000); }},
       {"written over",
        [](const std::string& name, size_t size) {
-         ASSERT_TRUE(File::open(name, O_WRONLY).writeAt(size - 100, bytesOf(std::string(8, 'q'))));
+         const ProgramResult dd =
+             runProgram({"dd", "if=/dev/zero", "of=" + name, "bs=1", "count=8",
+                         "seek=" + std::to_string(size - 100), "conv=notrunc", "status=none"});
+         ASSERT_EQ(dd.exitCode, 0) << dd.allOutput();
+         ASSERT_EQ(std::filesystem::file_size(name), size);
        }},
   };
   for (const auto& [what, change] : changes) {
