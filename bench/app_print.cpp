@@ -45,20 +45,37 @@ double awaitSuccess(int child, std::string_view step) {
   return static_cast<double>(usage.ru_maxrss) * 1024;
 }
 
+/// How the bench's images store their pixels, and what the print does with them.
+struct ImageKind {
+  const char* name;
+  uint16_t bitsStored;
+  const char* rescaleIntercept;  // none when empty
+  const char* windowCenter;
+  const char* windowWidth;
+};
+
+/// What a modern detector writes, and what CT scanners write: 12 bits in 16 with HighBit 11 and
+/// the rescale to Hounsfield units.
+constexpr ImageKind kSixteenBits = {"16 bits", 16, "", "30000", "50000"};
+constexpr ImageKind kCtBits = {"12 bits in 16, rescaled", 12, "-1024", "40", "400"};
+
 /// A child's peak memory starts at its parent's, so this process must never hold an image.
-void makeImage(const std::string& path, uint16_t side) {
+void makeImage(const std::string& path, uint16_t side, const ImageKind& kind = kSixteenBits) {
   const int child = ::fork();
   if (child == 0) {
+    const uint32_t mask = (1U << kind.bitsStored) - 1;
     std::vector<int64_t> pixels(size_t{side} * side);
     for (size_t index = 0; index < pixels.size(); ++index) {
-      pixels[index] =
-          static_cast<uint16_t>((index % side + index / side) * 8 + index * index % 251);
+      pixels[index] = ((index % side + index / side) * 8 + index * index % 251) & mask;
     }
     test::ImageBuilder image(side, side);
-    image.bits(16, 16)
+    image.bits(16, kind.bitsStored)
         .pixels(pixels)
-        .set(tag::WindowCenter, "30000")
-        .set(tag::WindowWidth, "50000");
+        .set(tag::WindowCenter, kind.windowCenter)
+        .set(tag::WindowWidth, kind.windowWidth);
+    if (*kind.rescaleIntercept != '\0') {
+      image.set(tag::RescaleIntercept, kind.rescaleIntercept).set(tag::RescaleSlope, "1");
+    }
     image.save(path);
     std::_Exit(EXIT_SUCCESS);
   }
@@ -88,13 +105,13 @@ class Bench {
                                       "\n[PRINT]\nMinPrintResolution = 1024\\1024\n"));
   }
 
-  void printOneLargeImage() {
+  void printOneLargeImage(const ImageKind& kind) {
     const std::string image = folder_.path("large.dcm");
-    makeImage(image, 4096);
+    makeImage(image, 4096, kind);
     const Cost printing = print(image, 1);
     const Cost copying = copy(image);
-    reportRatio("print 4096 x 4096, 16 bits / copy of the file", printing.seconds, copying.seconds,
-                kLargeTimeLimit);
+    reportRatio(concat("print 4096 x 4096, ", kind.name, " / copy of the file"), printing.seconds,
+                copying.seconds, kLargeTimeLimit);
     reportRatio("  its peak memory / size of the file", printing.peakBytes,
                 static_cast<double>(fs::file_size(image)), kMemoryLimit);
   }
@@ -140,6 +157,7 @@ class Bench {
 
 int main() {
   zolpren::bench::Bench bench;
-  bench.printOneLargeImage();
+  bench.printOneLargeImage(zolpren::bench::kSixteenBits);
+  bench.printOneLargeImage(zolpren::bench::kCtBits);
   bench.printManySmallImages();
 }

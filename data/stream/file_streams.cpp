@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/base/conditions.h"
+#include "support/text/format.h"
 
 namespace zolpren {
 
@@ -16,10 +17,18 @@ std::shared_ptr<const DcmOpenFile> DcmOpenFile::open(const PlainString& fileName
     opened->condition = fileReadError(errno);
   } else if (const auto size = opened->file.sizeIfRegular()) {
     opened->size = *size;
+    opened->version = opened->file.version().value_or(FileVersion{});
   } else {
     opened->condition = fileReadError(opened->file.isDirectory() ? EISDIR : ESPIPE);
   }
+  opened->name = fileName;
   return opened;
+}
+
+StatusCondition DcmOpenFile::checkUnchanged() const {
+  if (file.version() == version) return StatusNormal;
+  return StatusCondition::compose(DcmCondFileReadError,
+                                  concat(name, ": changed since it was opened"));
 }
 
 DcmFileSource::DcmFileSource(const PlainString& fileName, uint64_t offset)
@@ -75,7 +84,9 @@ size_t DcmFileSource::readFromWindow(std::span<std::byte> out) {
 
 bool DcmFileSource::fetch(std::span<std::byte> out) {
   const std::optional<size_t> count = file_->file.readAt(offset_, out);
-  if (count != out.size()) report(fileReadError(count ? ENODATA : errno));
+  const int readError = errno;
+  report(file_->checkUnchanged());
+  if (count != out.size()) report(fileReadError(count ? ENODATA : readError));
   return isGood();
 }
 

@@ -12,13 +12,20 @@
 namespace zolpren {
 
 /// A regular file opened for reading, shared by the streams and factories that come from it. They
-/// go on reading these bytes when another file takes its name.
+/// go on reading these bytes when another file takes its name, but never bytes written after the
+/// opening: a read that finds the file changed fails.
 struct DcmOpenFile {
   /// Never null; a failure is kept in `condition` as `DcmCondFileReadError`.
   static std::shared_ptr<const DcmOpenFile> open(const PlainString& fileName);
 
+  /// Good while the file is as it was opened; otherwise `DcmCondFileReadError` naming the file.
+  /// Asked after a read, it vouches for the bytes that the read delivered.
+  StatusCondition checkUnchanged() const;
+
   File file;
+  PlainString name;
   uint64_t size = 0;
+  FileVersion version;
   StatusCondition condition;
 };
 

@@ -105,10 +105,11 @@ class DcmElement : public DcmNode {
   /// element is left empty.
   StatusCondition detachValue(Buffer& value, bool keepCopy = false);
 
-  /// Copies the value, in the local byte order, into `out`, which must hold `length()` bytes. A
-  /// value that lies in its file is read from there into `out` and stays in the file, so that a
-  /// caller who keeps the copy does not make the element hold a second one.
-  StatusCondition copyValueInto(std::span<std::byte> out) const;
+  /// Copies `out.size()` bytes of the value from `offset` on, in the local byte order, into `out`;
+  /// `offset` is a whole number of the VR's units, and the bytes lie within `length()`. A value
+  /// that lies in its file is read from there into `out` and stays in the file, so that a caller
+  /// who keeps the copy does not make the element hold a second one.
+  StatusCondition copyValueInto(std::span<std::byte> out, uint64_t offset = 0) const;
 
   bool isLeafNode() const override { return true; }
   StatusCondition makeEmpty() override;

@@ -167,24 +167,30 @@ StatusCondition DcmElement::loadValue() const {
   return record(StatusNormal);
 }
 
-StatusCondition DcmElement::copyValueInto(std::span<std::byte> out) const {
-  if (out.size() != length()) return record(DcmCondIllegalCall);
+StatusCondition DcmElement::copyValueInto(std::span<std::byte> out, uint64_t offset) const {
+  const size_t unitSize = std::max<size_t>(tag().vr().valueWidth(), 1);
+  if (offset > length() || out.size() > length() - offset || offset % unitSize != 0) {
+    return record(DcmCondIllegalCall);
+  }
   if (out.empty()) return record(StatusNormal);
   if (isValueLoaded() || loader_ == nullptr) {
     const uint8_t* value = valueInByteOrder();
     if (value == nullptr) return errorCondition();
-    std::memcpy(out.data(), value, out.size());
+    std::memcpy(out.data(), value + offset, out.size());
     return record(StatusNormal);
   }
 
   const std::unique_ptr<DcmReadStream> stream = loader_->createStream();
+  if (stream->skipBytes(offset) != offset) {
+    return record(whyStalled(*stream, DcmCondInvalidStream));
+  }
   for (size_t received = 0; received < out.size();) {
     const size_t count = stream->readBytes(out.subspan(received));
     if (count == 0) return record(whyStalled(*stream, DcmCondInvalidStream));
     received += count;
   }
   if (byteOrder_ != localByteOrder) {
-    reverseByteUnits(out, tag().vr().valueWidth());
+    reverseByteUnits(out, unitSize);
   }
   return record(StatusNormal);
 }

@@ -169,6 +169,10 @@ void DiPictureBase::createRawPixelReader(const DcmElement& element, uint16_t sam
   if (!rawPixelReader_ || (!rawPixelReader_->samples() && element.isValueLoaded())) {
     status_ = DiStatus::MemoryExhausted;
     imageError("can't allocate memory for input-representation !");
+  } else if (!rawPixelReader_->samples() && element.errorCondition().bad()) {
+    // A value left in its file that can no longer be read as it was loaded.
+    status_ = DiStatus::InvalidValue;
+    imageError("can't read 'PixelData': ", element.errorCondition().text());
   } else if (start >= rawPixelReader_->storedCount()) {
     status_ = DiStatus::InvalidValue;
     imageError("start offset (", start, ") exceeds number of pixels stored (",

@@ -7,16 +7,32 @@
 namespace zolpren {
 namespace {
 
-/// A value that cannot be loaded leaves the reader without samples. Cells that are the samples
-/// are read straight into them, so that a value that lies in its file arrives once, where it
-/// stays, and the element does not keep a second copy. An odd value is not among them: loading
-/// pads it to a whole last word, which is then swapped with the rest.
+/// Cells are read and unpacked in pieces of this many bytes, so that each is unpacked while it is
+/// still in the cache. A multiple of every cell size.
+constexpr uint64_t kPieceSize = uint64_t{1} << 20;
+
+/// Reads the value into samples that its cells fill, and unpacks them there.
+bool readIntoStoredCells(const DcmElement& element, BitLayout layout, SampleBuffer& samples) {
+  const size_t cellSize = bytesPerSample(samples.representation());
+  for (uint64_t offset = 0; offset < element.length(); offset += kPieceSize) {
+    const std::span<std::byte> piece =
+        samples.bytes().subspan(offset, std::min<uint64_t>(kPieceSize, element.length() - offset));
+    if (element.copyValueInto(piece, offset).bad()) return false;
+    unpackStoredCells(samples, layout, offset / cellSize, piece.size() / cellSize);
+  }
+  return true;
+}
+
+/// A value that cannot be loaded leaves the reader without samples. Cells as wide as their
+/// samples are read straight into them and unpacked there, so that a value that lies in its file
+/// arrives once, where it stays, and the element does not keep a second copy. An odd value is not
+/// among them: loading pads it to a whole last word, which is then swapped with the rest.
 SampleBuffer unpackElement(const DcmElement& element, BitLayout layout) {
   const bool ofBytes = element.tag().evr() == EVR_OB;
   const bool even = element.length() % 2 == 0;
   if (SampleBuffer samples =
           even ? roomForStoredCells(element.length(), layout, !ofBytes) : SampleBuffer()) {
-    if (element.copyValueInto(samples.bytes().first(element.length())).bad()) return {};
+    if (!readIntoStoredCells(element, layout, samples)) return {};
     return samples;
   }
   if (ofBytes) {

@@ -23,13 +23,42 @@ SampleBuffer roomForCells(uint64_t byteCount, BitLayout layout, uint32_t sampleB
   return SampleBuffer(representationForBits(sampleBits, layout.isSigned), count);
 }
 
-/// On a little-endian machine cells that fill their samples exactly already are the samples,
-/// whatever HighBit says.
-bool cellsAreSamples(BitLayout layout, uint32_t sampleBits) {
+/// On a little-endian machine a cell as wide as its sample is read as the sample's type.
+bool cellsFillSamples(BitLayout layout, uint32_t sampleBits) {
   static_assert(std::endian::native == std::endian::little);
   const auto width = bytesPerSample(representationForBits(sampleBits, layout.isSigned));
-  return layout.bitsAllocated == layout.bitsStored && layout.bitsAllocated == 8 * width;
+  return layout.bitsAllocated == 8 * width;
 }
+
+/// Cells that fill their samples exactly already are the samples, whatever HighBit says.
+bool cellsAreSamples(BitLayout layout, uint32_t sampleBits) {
+  return layout.bitsAllocated == layout.bitsStored && cellsFillSamples(layout, sampleBits);
+}
+
+/// Cells that fill their samples become them where they lie, if each holds its stored bits whole:
+/// shifted, masked and sign-extended as the unpackers below would make them.
+bool cellsBecomeSamples(uint64_t byteCount, BitLayout layout, uint32_t sampleBits) {
+  return cellsFillSamples(layout, sampleBits) && layout.highBit < layout.bitsAllocated &&
+         byteCount % (layout.bitsAllocated / 8) == 0;
+}
+
+/// The stored bits of a cell as a sample, in the unsigned type of the samples' width.
+template <typename Sample>
+class StoredBits {
+ public:
+  explicit StoredBits(BitLayout layout)
+      : mask_(static_cast<Sample>(maxValueOfBits(layout.bitsStored))),
+        signBit_(static_cast<Sample>(layout.isSigned ? 1U << (layout.bitsStored - 1) : 0)) {}
+
+  /// Masks the stored bits and spreads their sign bit, if they have one, over the bits above.
+  Sample extend(Sample bits) const {
+    return static_cast<Sample>(((bits & mask_) ^ signBit_) - signBit_);
+  }
+
+ private:
+  Sample mask_;
+  Sample signBit_;
+};
 
 /// Unpacks into the unsigned type of the samples' width; the sign is a matter of bit patterns.
 template <typename Word, typename Sample>
@@ -40,8 +69,7 @@ class Unpacker {
         cellBits_(layout.bitsAllocated),
         storedBits_(layout.bitsStored),
         shift_(layout.highBit + 1U - layout.bitsStored),
-        mask_(static_cast<Sample>(maxValueOfBits(storedBits_))),
-        signBit_(static_cast<Sample>(layout.isSigned ? 1U << (storedBits_ - 1) : 0)) {}
+        bits_(layout) {}
 
   void unpackInto(std::span<Sample> samples, bool copy) const {
     if (copy) {
@@ -58,10 +86,7 @@ class Unpacker {
  private:
   static constexpr uint32_t kWordBits = 8 * sizeof(Word);
 
-  /// Masks the stored bits and spreads their sign bit, if they have one, over the bits above.
-  Sample extend(Sample bits) const {
-    return static_cast<Sample>(((bits & mask_) ^ signBit_) - signBit_);
-  }
+  Sample extend(Sample bits) const { return bits_.extend(bits); }
 
   void copyCells(std::span<Sample> samples) const {
     samples.back() = 0;
@@ -114,8 +139,7 @@ class Unpacker {
   uint32_t cellBits_;
   uint32_t storedBits_;
   uint32_t shift_;
-  Sample mask_;
-  Sample signBit_;
+  StoredBits<Sample> bits_;
 };
 
 template <typename Word>
@@ -144,7 +168,8 @@ SampleBuffer unpackSamples(std::span<const uint16_t> words, BitLayout layout) {
 
 SampleBuffer roomForStoredCells(uint64_t byteCount, BitLayout layout, bool words) {
   const uint32_t sampleBits = sampleBitsOf(layout, words);
-  if (!canUnpack(layout, sampleBits, words ? 2 : 1) || !cellsAreSamples(layout, sampleBits)) {
+  if (!canUnpack(layout, sampleBits, words ? 2 : 1) ||
+      !(cellsAreSamples(layout, sampleBits) || cellsBecomeSamples(byteCount, layout, sampleBits))) {
     return {};
   }
   SampleBuffer samples = roomForCells(byteCount, layout, sampleBits);
@@ -153,6 +178,24 @@ SampleBuffer roomForStoredCells(uint64_t byteCount, BitLayout layout, bool words
     std::ranges::fill(rest, std::byte{0});
   }
   return samples;
+}
+
+void unpackStoredCells(SampleBuffer& samples, BitLayout layout, size_t first, size_t count) {
+  if (!samples || layout.bitsStored == layout.bitsAllocated) return;
+  const uint32_t shift = layout.highBit + 1U - layout.bitsStored;
+  visitSampleWidth(samples.representation(), [&]<typename Sample>(DiRepresentationTag<Sample>) {
+    const std::span<Sample> cells = samples.view<Sample>().subspan(first, count);
+    const StoredBits<Sample> bits(layout);
+    // Without a shift the loop stays in the samples' width, which makes it several times faster.
+    if (shift == 0) {
+      std::ranges::transform(cells, cells.begin(),
+                             [bits](Sample cell) { return bits.extend(cell); });
+      return;
+    }
+    std::ranges::transform(cells, cells.begin(), [bits, shift](Sample cell) {
+      return bits.extend(static_cast<Sample>(cell >> shift));
+    });
+  });
 }
 
 }  // namespace zolpren

@@ -26,11 +26,15 @@ struct BitLayout {
 SampleBuffer unpackSamples(std::span<const uint8_t> bytes, BitLayout layout);
 SampleBuffer unpackSamples(std::span<const uint16_t> words, BitLayout layout);
 
-/// Where the cells are the samples themselves, room for the samples of `byteCount` stored bytes
-/// (OW when `words`, OB otherwise), so that the caller can read those bytes straight into its first
-/// `byteCount` bytes; any rest is 0. The samples are then what `unpackSamples` would have made of
-/// the same bytes. No array when the cells need unpacking, the layout is impossible or memory runs
-/// out.
+/// Where each cell is as wide as its sample and holds its stored bits, room for the samples of
+/// `byteCount` stored bytes (OW when `words`, OB otherwise), so that the caller can read those
+/// bytes straight into its first `byteCount` bytes; any rest is 0. `unpackStoredCells` then makes
+/// them what `unpackSamples` would have made of the same bytes. No array when the cells must be
+/// unpacked elsewhere, the layout is impossible or memory runs out.
 SampleBuffer roomForStoredCells(uint64_t byteCount, BitLayout layout, bool words);
+
+/// Shifts, masks and sign-extends `count` of the cells read into room from `roomForStoredCells`,
+/// from cell `first` on, in place.
+void unpackStoredCells(SampleBuffer& samples, BitLayout layout, size_t first, size_t count);
 
 }  // namespace zolpren

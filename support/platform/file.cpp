@@ -101,6 +101,13 @@ std::optional<FileIdentity> File::identity() const {
   return FileIdentity{status.st_dev, status.st_ino};
 }
 
+std::optional<FileVersion> File::version() const {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) return std::nullopt;
+  return FileVersion{static_cast<uint64_t>(status.st_size), status.st_mtim.tv_sec,
+                     status.st_mtim.tv_nsec};
+}
+
 std::optional<Pipe> openPipe() {
   std::array<int, 2> ends{};
   if (::pipe2(ends.data(), O_CLOEXEC) != 0) return std::nullopt;

@@ -19,6 +19,15 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+/// What a write to a file moves: its size and when it was last modified. Renaming, linking or
+/// removing the file leaves it as it is.
+struct FileVersion {
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanoseconds = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+
 /// An owned file descriptor. Calls continue after a signal or a short transfer; one that fails
 /// leaves the reason in `errno`.
 class File {
@@ -59,6 +68,7 @@ class File {
   std::optional<uint64_t> sizeIfRegular() const;
   bool isDirectory() const;
   std::optional<FileIdentity> identity() const;
+  std::optional<FileVersion> version() const;
 
  private:
   int descriptor_ = -1;

@@ -68,15 +68,40 @@ TEST_F(LoadAndSave, ADeferredOddValueIsMeasuredAsItWillBeWritten) {
   EXPECT_TRUE(bytesWrittenBy(file.dataset()) == wrapped(value + '\0'));
 }
 
+/// A value left in its file is read as the file was when loaded, however often it is read, or
+/// the read fails and says why; a file cut short or written over in place both fail it.
 TEST_F(LoadAndSave, AValueThatCanNoLongerBeLoadedFailsEveryTime) {
-  ASSERT_GOOD(load(fileHeader() + pixels()));
-  std::filesystem::resize_file(path, 5000);
+  const std::string loaded = fileHeader() + pixels();
+  const std::pair<const char*, void (*)(const std::string&, size_t)> changes[] = {
+      {"cut", [](const std::string& name, size_t) { std::filesystem::resize_file(name, 5000); }},
+      {"written over",
+       [](const std::string& name, size_t size) {
+         const ProgramResult dd =
+             runProgram({"dd", "if=/dev/zero", "of=" + name, "bs=1", "count=8",
+                         "seek=" + std::to_string(size - 100), "conv=notrunc", "status=none"});
+         ASSERT_EQ(dd.exitCode, 0) << dd.allOutput();
+         ASSERT_EQ(std::filesystem::file_size(name), size);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    ASSERT_GOOD(load(loaded));
+    const DcmElement& element = *file.dataset().find(tag::PixelData);
+    std::string value(element.length(), '\0');
+    ASSERT_GOOD(element.copyValueInto(std::as_writable_bytes(std::span(value))));
+    EXPECT_TRUE(value == std::string(10'000, 'p'));
+    change(path, loaded.size());
 
-  std::span<const uint16_t> words;
-  EXPECT_EQ(file.dataset().findArrayU16(tag::PixelData, words), DcmCondFileReadError);
-  EXPECT_EQ(file.dataset().findArrayU16(tag::PixelData, words), DcmCondFileReadError);
-  EXPECT_EQ(file.saveToFile(folder.path("copy.dcm")), DcmCondFileReadError);
-  EXPECT_THAT(folder.list(), ElementsAre("file.dcm"));
+    EXPECT_EQ(element.copyValueInto(std::as_writable_bytes(std::span(value))),
+              DcmCondFileReadError);
+    std::span<const uint16_t> words;
+    EXPECT_EQ(file.dataset().findArrayU16(tag::PixelData, words), DcmCondFileReadError);
+    EXPECT_EQ(file.dataset().findArrayU16(tag::PixelData, words), DcmCondFileReadError);
+    const StatusCondition saved = file.saveToFile(folder.path("copy.dcm"));
+    EXPECT_EQ(saved, DcmCondFileReadError);
+    EXPECT_EQ(std::string(saved.text()), path + ": changed since it was opened");
+    EXPECT_THAT(folder.list(), ElementsAre("file.dcm"));
+  }
 }
 
 TEST_F(LoadAndSave, AFailedSaveLeavesTheOldFile) {

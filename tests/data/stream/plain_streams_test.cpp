@@ -146,6 +146,36 @@ TEST_F(FileStreams, AFactoryReadsTheSameBytesAfterTheFileWasReplaced) {
   EXPECT_EQ(readText(*factory->createStream(), 10), data.substr(120, 10));
 }
 
+/// Bytes left in a file are read as they were when it was opened, or not at all: a write in place
+/// fails the read with the name of the file, whatever it wrote.
+TEST_F(FileStreams, AFileChangedInPlaceFailsTheReadByName) {
+  const std::string other(1000, 'x');
+  const std::pair<const char*, void (*)(const std::string&, const std::string&)> changes[] = {
+      {"same size",
+       [](const std::string& name, const std::string& bytes) {
+         ASSERT_TRUE(File::open(name, O_WRONLY).writeAt(150'000, bytesOf(bytes)));
+       }},
+      {"shorter",
+       [](const std::string& name, const std::string&) { std::filesystem::resize_file(name, 50); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    folder.write("data", data);
+    DcmFileReadStream stream(path, 100);
+    const std::unique_ptr<DcmReadStreamFactory> factory = stream.makeFactory();
+    EXPECT_EQ(readText(*factory->createStream(), 10), data.substr(100, 10));
+    change(path, other);
+
+    const std::unique_ptr<DcmReadStreamFactory> copy = factory->duplicate();
+    for (const DcmReadStreamFactory* source : {factory.get(), copy.get()}) {
+      const std::unique_ptr<DcmReadStream> again = source->createStream();
+      EXPECT_EQ(readText(*again, 10), "");
+      EXPECT_EQ(again->condition(), DcmCondFileReadError);
+      EXPECT_EQ(std::string(again->condition().text()), path + ": changed since it was opened");
+    }
+  }
+}
+
 TEST_F(FileStreams, AFileThatShrinksFailsTheRead) {
   DcmFileReadStream stream(path);
   std::filesystem::resize_file(path, 50);

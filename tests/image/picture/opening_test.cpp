@@ -3,6 +3,7 @@
 #include "data/uid/uids.h"
 #include "image/base/color_module.h"
 #include "image/picture/photometric_images.h"
+#include "support/platform/file.h"
 #include "tests/fixtures/temporary_folder.h"
 #include "tests/image/picture_fixtures.h"
 
@@ -224,6 +225,31 @@ TEST(Opening, ACopyOfAFilesImageOutlivesItsSource) {
   EXPECT_FALSE(missing.makeScaledCopy(2, 2) || missing.makeFrameCopy() ||
                missing.makeOutputCopy(0, 8) || missing.rotateInPlace(90) != kRefused ||
                missing.writeNetpbm(folder.path("out")));
+}
+
+/// Pixels that stay in their file are read from it each time an image is opened, into the samples
+/// where their cells are as wide: never other pixels than those loaded.
+TEST(Opening, PixelsLeftInTheirFileAreThoseThatWereLoaded) {
+  const TemporaryFolder folder;
+  for (const uint16_t stored : {uint16_t{16}, uint16_t{12}}) {
+    SCOPED_TRACE(stored);
+    ImageBuilder builder(100, 100);
+    builder.bits(16, stored).pixels(Values(10'000, 7));
+    const std::string path = builder.save(folder.path("image"));
+    DcmFileFormat file;
+    ASSERT_GOOD(file.loadFromFile(path));
+    EXPECT_EQ(samplesOf(DiPictureHandle(&file.dataset(), XS_LittleEndianExplicit)),
+              Values(10'000, 7));
+    ASSERT_FALSE(file.dataset().find(tag::PixelData)->isValueLoaded());
+
+    const uint64_t size = std::filesystem::file_size(path);
+    ASSERT_TRUE(File::open(path, O_WRONLY).writeAt(size - 200, bytesOf(std::string(200, '\1'))));
+    ImageMessages messages;
+    const DiPictureHandle again(&file.dataset(), XS_LittleEndianExplicit);
+    EXPECT_EQ(again.status(), InvalidValue);
+    EXPECT_EQ(messages.take(),
+              "ERROR: can't read 'PixelData': " + path + ": changed since it was opened\n");
+  }
 }
 
 TEST(Opening, ExtremeValuesGiveAnImageWithinItsDepth) {

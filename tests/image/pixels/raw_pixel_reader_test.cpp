@@ -11,11 +11,11 @@ namespace zolpren::test {
 namespace {
 
 /// 48 cells fill whole words at any width. The extremes of the layout come first.
-Values sourceValues(BitLayout layout) {
+Values sourceValues(BitLayout layout, size_t count = 48) {
   const int64_t span = int64_t{1} << layout.bitsStored;
   const int64_t lowest = layout.isSigned ? -span / 2 : 0;
   Values values = {lowest, lowest + span - 1};
-  for (std::mt19937 random(1); values.size() < 48;) {
+  for (std::mt19937 random(1); values.size() < count;) {
     values.push_back(lowest + static_cast<int64_t>(random()) % span);
   }
   return values;
@@ -42,12 +42,15 @@ std::string encodeDataset(std::string value, const std::string& vr, bool bigEndi
   }
   const std::string tag(bigEndian ? "\x7F\xE0\x00\x10" : "\xE0\x7F\x10\x00", 4);
   std::string length(4, '\0');
-  length[bigEndian ? 3 : 0] = static_cast<char>(value.size());
+  for (size_t i = 0; i < length.size(); ++i) {
+    length[bigEndian ? 3 - i : i] = static_cast<char>(value.size() >> 8 * i);
+  }
   return tag + vr + std::string(2, '\0') + length + value;
 }
 
-/// Values held in memory and values left in their file unpack alike; cells that are the samples
-/// are read from the file straight into them, so that the element keeps no copy of its own.
+/// Values held in memory and values left in their file unpack alike; cells as wide as their
+/// samples are read from the file straight into them, so that the element keeps no copy of its
+/// own.
 TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
   const struct {
     const char* vr;
@@ -84,34 +87,61 @@ TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
       EXPECT_EQ(bytesPerSample(reader.representationCode()), c.sampleSize);
       EXPECT_EQ(reader.absMinimum(), static_cast<double>(values[0]));
       EXPECT_EQ(reader.absMaximum(), static_cast<double>(values[1]));
-      const bool cellsAreSamples = c.layout.bitsAllocated == c.layout.bitsStored &&
-                                   c.layout.bitsAllocated == 8 * c.sampleSize;
-      EXPECT_EQ(pixels.isValueLoaded(), !leftInFile || !cellsAreSamples);
+      const bool cellsFillSamples =
+          c.layout.bitsAllocated == 8 * c.sampleSize && c.layout.highBit < c.layout.bitsAllocated;
+      EXPECT_EQ(pixels.isValueLoaded(), !leftInFile || !cellsFillSamples);
     }
   }
 }
 
-/// Loading pads an odd value to a whole last word before it is swapped; a value left in its file
-/// is read to the same samples.
-TEST(RawPixelReader, ReadsAnOddValueInItsFileAsOnceLoaded) {
+/// A large value is copied and unpacked piece by piece, from its file or from memory; the pieces
+/// join seamlessly, also where the last one is short.
+TEST(RawPixelReader, UnpacksALargeValueWhole) {
+  const TemporaryFolder folder;
+  for (const BitLayout layout : {BitLayout{16, 12, 15, true}, BitLayout{32, 24, 27}}) {
+    SCOPED_TRACE(layout.bitsAllocated);
+    const Values values = sourceValues(layout, 600'001);
+    const std::string path =
+        folder.write("pixels", encodeDataset(packCells(values, layout), "OW", layout.isSigned));
+    for (const uint32_t maxReadLength : {0U, UINT32_MAX}) {
+      DcmDataset dataset;
+      ASSERT_GOOD(dataset.loadFromFile(
+          path, layout.isSigned ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
+          groupLengthUnchanged, maxReadLength));
+      const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
+      EXPECT_TRUE(valuesOf(reader.samples()) == values) << maxReadLength;
+      EXPECT_EQ(dataset.find(tag::PixelData)->isValueLoaded(), maxReadLength != 0);
+    }
+  }
+}
+
+/// Loading pads an odd value to a whole last word before it is swapped, and a last cell that is cut
+/// short is unpacked as far as it goes; a value left in its file is read to the same samples.
+TEST(RawPixelReader, ReadsAValueWithAShortEndInItsFileAsOnceLoaded) {
   const TemporaryFolder folder;
   for (const bool bigEndian : {false, true}) {
-    const std::string header = bigEndian ? std::string("\x7F\xE0\x00\x10OW\0\0\0\0\0\x05", 12)
-                                         : std::string("\xE0\x7F\x10\x00OW\0\0\x05\0\0\0", 12);
-    const std::string path = folder.write("pixels", header + "\x01\x02\x03\x04\x05");
-    for (const BitLayout layout : {BitLayout{16, 16, 15}, BitLayout{8, 8, 7}}) {
-      SCOPED_TRACE(testing::Message() << bigEndian << ' ' << layout.bitsAllocated);
-      std::vector<Values> samples;
-      for (const uint32_t maxReadLength : {kDefaultMaxReadLength, 0U}) {
-        DcmDataset dataset;
-        ASSERT_GOOD(dataset.loadFromFile(path,
-                                         bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
-                                         groupLengthUnchanged, maxReadLength));
-        const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
-        samples.push_back(valuesOf(reader.samples()));
+    for (const size_t length : {5U, 6U}) {
+      std::string header = bigEndian ? std::string("\x7F\xE0\x00\x10OW\0\0\0\0\0\0", 12)
+                                     : std::string("\xE0\x7F\x10\x00OW\0\0\0\0\0\0", 12);
+      header[bigEndian ? 11 : 8] = static_cast<char>(length);
+      const std::string path =
+          folder.write("pixels", header + std::string("\x81\x82\x83\x84\x85\x86", length));
+      for (const BitLayout layout : {BitLayout{16, 16, 15}, BitLayout{8, 8, 7},
+                                     BitLayout{32, 24, 23}, BitLayout{16, 12, 11}}) {
+        SCOPED_TRACE(testing::Message() << bigEndian << ' ' << length << ' ' << layout.bitsAllocated
+                                        << '/' << layout.bitsStored);
+        std::vector<Values> samples;
+        for (const uint32_t maxReadLength : {kDefaultMaxReadLength, 0U}) {
+          DcmDataset dataset;
+          ASSERT_GOOD(
+              dataset.loadFromFile(path, bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
+                                   groupLengthUnchanged, maxReadLength));
+          const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
+          samples.push_back(valuesOf(reader.samples()));
+        }
+        EXPECT_EQ(samples[1], samples[0]);
+        EXPECT_EQ(samples[0].size(), (48U + layout.bitsAllocated - 1) / layout.bitsAllocated);
       }
-      EXPECT_EQ(samples[1], samples[0]);
-      EXPECT_EQ(samples[0].size(), 6U * 8 / layout.bitsAllocated);
     }
   }
 }
