@@ -479,5 +479,35 @@ TEST_F(SignatureEngine, TheWalkFindsNestedItemsFirst) {
   EXPECT_THAT(depths, ::testing::ElementsAre(6, 4, 4, 2));
 }
 
+/// Counting the signatures of an item that holds them as UN puts the sequence in the value's
+/// place, while the walk stands on that value; it goes on from the sequence.
+TEST_F(SignatureEngine, TheWalkGoesOnPastSignaturesReadFromUnknownValues) {
+  DcmItem& inner = obtainItem(dataset, tag::ContentSequence);
+  ASSERT_GOOD(signer.sign(inner));
+  ASSERT_GOOD(signer.sign(dataset));
+  std::string bytes = bytesWrittenBy(dataset, {.encoding = lengthUndefined});
+  for (const DcmTagId id : {tag::MACParametersSequence, tag::DigitalSignaturesSequence}) {
+    auto& sequence = *inner.find<DcmSequenceOfItems>(id);
+    const std::string known = bytesWrittenBy(sequence, {.encoding = lengthUndefined});
+    const std::string items = bytesWrittenBy(sequence, {XS_LittleEndianImplicit}).substr(8);
+    bytes.replace(bytes.find(known), known.size(), element(id, "UN", items));
+  }
+  DcmDataset held;
+  ASSERT_GOOD(readFromBytes(held, bytes));
+  DcmItem& heldInner = obtainItem(held, tag::ContentSequence);
+  ASSERT_TRUE(heldInner.find(tag::DigitalSignaturesSequence)->hasUnknownVR());
+
+  std::vector<DcmItem*> visited;
+  DcmNodeStack stack;
+  for (DcmItem* found = SigSignatureEngine::firstSignedItem(held, stack); found != nullptr;
+       found = SigSignatureEngine::nextSignedItem(held, stack)) {
+    visited.push_back(found);
+    engine.attachToItem(found);
+    EXPECT_EQ(engine.signatureCount(), 1);
+    EXPECT_GOOD(verifySignature(*found));
+  }
+  EXPECT_EQ(visited, (std::vector<DcmItem*>{&heldInner, &held}));
+}
+
 }  // namespace
 }  // namespace zolpren::test
