@@ -157,8 +157,12 @@ DcmSequenceOfItems* SigSignatureEngine::findSequence(DcmTagId id) const {
 }
 
 bool SigSignatureEngine::holdsUnreadableSequence() const {
+  // Only looks, so that a refusal leaves a readable value beside an unreadable one as it was.
   return std::ranges::any_of(kSequences, [this](DcmTagId id) {
-    return item_->find(id) != nullptr && findSequence(id) == nullptr;
+    const DcmElement* element = item_->find(id);
+    if (!element) return false;
+    if (element->isLeafNode() && element->hasUnknownVR()) return !readAsSequence(*element);
+    return findSequence(id) == nullptr;
   });
 }
 

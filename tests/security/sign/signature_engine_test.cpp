@@ -395,13 +395,19 @@ TEST_F(SignatureEngine, ReadsSequencesHeldAsUnknownAndKeepsTheirSignatures) {
   EXPECT_EQ(macIds, 8);
 }
 
-/// Where such a value holds no items, signing would drop whatever it held.
+/// Where such a value holds no items, signing would drop whatever it held. The refusal leaves
+/// also the other sequence, readable as UN, as it was.
 TEST_F(SignatureEngine, RefusesToSignBesideSequencesThatCannotBeRead) {
-  for (const DcmTagId id : {tag::MACParametersSequence, tag::DigitalSignaturesSequence}) {
+  const std::string readable = item(implicitElement(tag::MACIDNumber, u16(0)));
+  for (const auto& [id, other] :
+       {std::pair(tag::MACParametersSequence, tag::DigitalSignaturesSequence),
+        std::pair(tag::DigitalSignaturesSequence, tag::MACParametersSequence)}) {
     SCOPED_TRACE(id);
     DcmDataset held;
-    ASSERT_GOOD(readFromBytes(
-        held, element(tag::PatientID, "LO", "P1") + element(id, "UN", "not an item!")));
+    std::string bytes = element(tag::PatientID, "LO", "P1") + element(id, "UN", "not an item!");
+    if (other < id) bytes.insert(bytes.find(key(id)), element(other, "UN", readable));
+    if (id < other) bytes += element(other, "UN", readable);
+    ASSERT_GOOD(readFromBytes(held, bytes));
     const std::string before = bytesWrittenBy(held);
     engine.attachToItem(&held);
     EXPECT_EQ(sign(SigDefaultProfile(), nullptr), SigCondSignaturesUnreadable);
