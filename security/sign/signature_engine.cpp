@@ -128,6 +128,16 @@ DcmItem* SigSignatureEngine::firstSignedItem(DcmItem& root, DcmNodeStack& stack)
 }
 
 DcmItem* SigSignatureEngine::nextSignedItem(DcmItem& root, DcmNodeStack& stack) {
+  // An engine that read a value held as UN has put the sequence in its place: the walk goes on
+  // from there, and never touches the value that is gone.
+  if (stack.depth() >= 2) {
+    auto* signedItem = nodeCast<DcmItem>(stack.nodeAt(1));
+    DcmElement* current = signedItem ? signedItem->find(tag::DigitalSignaturesSequence) : nullptr;
+    if (current != nullptr && current != stack.topNode()) {
+      stack.popNode();
+      stack.pushNode(current);
+    }
+  }
   if (root.findTag(tag::DigitalSignaturesSequence, stack, searchContinue).bad()) return nullptr;
   auto* owner = nodeCast<DcmItem>(stack.nodeAt(1));
   return owner && (owner->kind() == EVR_item || owner->kind() == EVR_dataset) ? owner : nullptr;
@@ -147,8 +157,12 @@ DcmSequenceOfItems* SigSignatureEngine::findSequence(DcmTagId id) const {
 }
 
 bool SigSignatureEngine::holdsUnreadableSequence() const {
+  // Only looks, so that a refusal leaves a readable value beside an unreadable one as it was.
   return std::ranges::any_of(kSequences, [this](DcmTagId id) {
-    return item_->find(id) != nullptr && findSequence(id) == nullptr;
+    const DcmElement* element = item_->find(id);
+    if (!element) return false;
+    if (element->isLeafNode() && element->hasUnknownVR()) return !readAsSequence(*element);
+    return findSequence(id) == nullptr;
   });
 }
 

@@ -98,7 +98,9 @@ class SigSignatureEngine {
 
   /// A depth-first walk over the items of `root`, itself included, that have a Digital Signatures
   /// Sequence; null at its end. That sequence sorts last, so nested items come before their parent.
-  /// `stack` holds the path: the sequence on top, the item below it and `root` at the bottom.
+  /// `stack` holds the path: the sequence on top, the item below it and `root` at the bottom. An
+  /// engine attached to the item may replace the sequence on top meanwhile, as it does one held as
+  /// UN; the walk goes on from the replacement.
   static DcmItem* firstSignedItem(DcmItem& root, DcmNodeStack& stack);
   static DcmItem* nextSignedItem(DcmItem& root, DcmNodeStack& stack);
 

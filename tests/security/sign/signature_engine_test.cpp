@@ -395,13 +395,19 @@ TEST_F(SignatureEngine, ReadsSequencesHeldAsUnknownAndKeepsTheirSignatures) {
   EXPECT_EQ(macIds, 8);
 }
 
-/// Where such a value holds no items, signing would drop whatever it held.
+/// Where such a value holds no items, signing would drop whatever it held. The refusal leaves
+/// also the other sequence, readable as UN, as it was.
 TEST_F(SignatureEngine, RefusesToSignBesideSequencesThatCannotBeRead) {
-  for (const DcmTagId id : {tag::MACParametersSequence, tag::DigitalSignaturesSequence}) {
+  const std::string readable = item(implicitElement(tag::MACIDNumber, u16(0)));
+  for (const auto& [id, other] :
+       {std::pair(tag::MACParametersSequence, tag::DigitalSignaturesSequence),
+        std::pair(tag::DigitalSignaturesSequence, tag::MACParametersSequence)}) {
     SCOPED_TRACE(id);
     DcmDataset held;
-    ASSERT_GOOD(readFromBytes(
-        held, element(tag::PatientID, "LO", "P1") + element(id, "UN", "not an item!")));
+    std::string bytes = element(tag::PatientID, "LO", "P1") + element(id, "UN", "not an item!");
+    if (other < id) bytes.insert(bytes.find(key(id)), element(other, "UN", readable));
+    if (id < other) bytes += element(other, "UN", readable);
+    ASSERT_GOOD(readFromBytes(held, bytes));
     const std::string before = bytesWrittenBy(held);
     engine.attachToItem(&held);
     EXPECT_EQ(sign(SigDefaultProfile(), nullptr), SigCondSignaturesUnreadable);
@@ -477,6 +483,36 @@ TEST_F(SignatureEngine, TheWalkFindsNestedItemsFirst) {
   }
   EXPECT_EQ(visited, expected);
   EXPECT_THAT(depths, ::testing::ElementsAre(6, 4, 4, 2));
+}
+
+/// Counting the signatures of an item that holds them as UN puts the sequence in the value's
+/// place, while the walk stands on that value; it goes on from the sequence.
+TEST_F(SignatureEngine, TheWalkGoesOnPastSignaturesReadFromUnknownValues) {
+  DcmItem& inner = obtainItem(dataset, tag::ContentSequence);
+  ASSERT_GOOD(signer.sign(inner));
+  ASSERT_GOOD(signer.sign(dataset));
+  std::string bytes = bytesWrittenBy(dataset, {.encoding = lengthUndefined});
+  for (const DcmTagId id : {tag::MACParametersSequence, tag::DigitalSignaturesSequence}) {
+    auto& sequence = *inner.find<DcmSequenceOfItems>(id);
+    const std::string known = bytesWrittenBy(sequence, {.encoding = lengthUndefined});
+    const std::string items = bytesWrittenBy(sequence, {XS_LittleEndianImplicit}).substr(8);
+    bytes.replace(bytes.find(known), known.size(), element(id, "UN", items));
+  }
+  DcmDataset held;
+  ASSERT_GOOD(readFromBytes(held, bytes));
+  DcmItem& heldInner = obtainItem(held, tag::ContentSequence);
+  ASSERT_TRUE(heldInner.find(tag::DigitalSignaturesSequence)->hasUnknownVR());
+
+  std::vector<DcmItem*> visited;
+  DcmNodeStack stack;
+  for (DcmItem* found = SigSignatureEngine::firstSignedItem(held, stack); found != nullptr;
+       found = SigSignatureEngine::nextSignedItem(held, stack)) {
+    visited.push_back(found);
+    engine.attachToItem(found);
+    EXPECT_EQ(engine.signatureCount(), 1);
+    EXPECT_GOOD(verifySignature(*found));
+  }
+  EXPECT_EQ(visited, (std::vector<DcmItem*>{&heldInner, &held}));
 }
 
 }  // namespace
