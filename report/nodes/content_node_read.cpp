@@ -55,7 +55,7 @@ StatusCondition ReportContentNode::readDataset(const DcmItem& dataset,
 StatusCondition ReportContentNode::readItem(const DcmItem& dataset, const ReportIodChecker* checker,
                                             std::string_view position, uint32_t flags,
                                             ConsoleStreams* log) {
-  const StatusCondition children = readItemAttributes(dataset, checker, position, flags, log);
+  StatusCondition children = readItemAttributes(dataset, checker, position, flags, log);
   if (children.good()) return readConceptAndValue(dataset, position, flags, log);
   // An item whose children failed gets no value, but it keeps its name, so that a reader who goes
   // on after the failure does not write the ancestors of the faulty item without theirs.
