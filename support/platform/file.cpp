@@ -76,6 +76,13 @@ bool File::truncate(uint64_t size) const {
   return retryOnInterrupt([&] { return ::ftruncate(descriptor_, static_cast<off_t>(size)); }) == 0;
 }
 
+bool File::allocate(uint64_t size) const {
+  if (size == 0) return true;
+  return retryOnInterrupt([&] {
+           return ::fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+         }) == 0;
+}
+
 bool File::sync() const { return ::fsync(descriptor_) == 0; }
 
 std::optional<uint64_t> File::size() const {

@@ -575,6 +575,73 @@ TEST_F(Store, AFullDiskRefusesBeforeAnythingGoesEvenWhereTheIndexHasHoles) {
   }
 }
 
+TEST_F(Store, AFullDiskTakesNoRecordAwayThatEndsInAHole) {
+  // A reviewed record with few values ends in zeros. Where the place behind it is free, a sparse
+  // copy leaves the page across both as a hole, and clearing the record needs room again.
+  const struct {
+    const char* store;
+    const char* study;
+    const char* instance;
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"a new study evicts it", "1.3", "2.7", {"2.7", "2.1", "2.2", "2.3", "2.4"}},
+      {"a new copy replaces it", "1.2", "2.5", {"2.5", "2.1", "2.2", "2.3", "2.4"}},
+  };
+  for (const auto& [name, study, instance, stored] : cases) {
+    const std::string disk = folder.makeFolder(name);
+    const auto failed = onAlmostFullDisk(disk, [&, study = study, instance = instance] {
+      StatusCondition opened;
+      DcmQRIndexHandle index(disk, 2, -1, opened);
+      for (const auto& [studyUid, instanceUid] : {std::pair("1.1", "2.0"),
+                                                  {"1.1", "2.1"},
+                                                  {"1.1", "2.2"},
+                                                  {"1.1", "2.3"},
+                                                  {"1.1", "2.4"},
+                                                  {"1.2", "2.5"},
+                                                  {"1.1", "2.6"}}) {
+        test::storeObject(index,
+                          {{tag::StudyInstanceUID, studyUid}, {tag::SOPInstanceUID, instanceUid}});
+      }
+      // The first place is the free one that the store takes; the one behind study 1.2 is free.
+      fs::remove(RawIndex(disk).records[0].fileName);
+      fs::remove(RawIndex(disk).records[6].fileName);
+      DcmQRStudyDescriptors studies;
+      if (index.DB_pruneInvalidRecords().bad() || index.DB_instanceReviewed(5).bad() ||
+          index.DB_readStudyDescriptors(studies).bad()) {
+        return std::string("no index to begin with");
+      }
+      findStudyInUse(studies, "1.2")->lastRecordDate -= 100;
+      DcmDataset image;
+      test::putAttributes(image, {{tag::StudyInstanceUID, study}, {tag::SOPInstanceUID, instance}});
+      if (index.DB_writeStudyDescriptors(studies).bad() ||
+          image.saveToFile(disk + "/image.dcm", XS_LittleEndianExplicit).bad()) {
+        return std::string("no image");
+      }
+      if (punchZeroPages(index.indexFilePath().str(), recordOffset(5), INT64_MAX) == 0)
+        return std::string("no hole");
+      if (!fillDisk(disk, 0)) return std::string("no room to fill");
+
+      DcmQRDatabaseStatus status;
+      std::string wrong;
+      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).good()) wrong += "stored;";
+      const RawIndex after(disk);
+      if (after.instanceUids() != std::vector<std::string>{"2.1", "2.2", "2.3", "2.4", "2.5"} ||
+          !after.isConsistent()) {
+        wrong += "index changed;";
+      }
+      fs::remove(disk + "/filler");
+      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).bad()) {
+        wrong += "not stored with room;";
+      }
+      const RawIndex later(disk);
+      if (later.instanceUids() != stored || !later.isConsistent()) wrong += "not replaced;";
+      return wrong;
+    });
+    if (!failed) GTEST_SKIP() << "no disk of our own";
+    EXPECT_EQ(*failed, "") << name;
+  }
+}
+
 TEST_F(Store, AnIndexThatCannotBeReadIsNotTakenForAnEmptyOne) {
   ASSERT_EQ(::mkfifo(folder.path("index.dat").c_str(), 0600), 0);
   open();
