@@ -293,8 +293,13 @@ TEST_F(Store, EvictsTheOldestImagesAndKeepsTheOldCopyOfAnOversizedOne) {
   EXPECT_EQ(folder.list().size(), 4U);
 }
 
-TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheRecordsClaim) {
-  for (const int32_t claim : {-100000, 0, 1 << 30}) {
+TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheIndexClaims) {
+  // What the oldest record claims, or what the study's descriptor sums up.
+  const struct {
+    std::optional<int32_t> claim;
+    std::optional<int32_t> sum;
+  } cases[] = {{-100000, {}}, {0, {}}, {1 << 30, {}}, {{}, INT32_MAX}, {{}, 1 << 20}};
+  for (const auto& [claim, sum] : cases) {
     handle.reset();
     for (const auto& entry : fs::directory_iterator(folder.path()))
       fs::remove(entry);
@@ -302,15 +307,23 @@ TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheRecordsClaim) {
     for (const char* instance : {"2.1", "2.2", "2.3", "2.4"}) {
       ASSERT_EQ(store("1.1", instance, 150), success);
     }
-    DcmQRIndexRecord oldest;
-    ASSERT_GOOD(handle->DB_readRecord(0, oldest));
-    oldest.imageSize = claim;
-    ASSERT_GOOD(handle->DB_clearRecord(0));
-    int32_t number = -1;
-    ASSERT_GOOD(handle->DB_addRecord(number, oldest));
+    if (claim) {
+      DcmQRIndexRecord oldest;
+      ASSERT_GOOD(handle->DB_readRecord(0, oldest));
+      oldest.imageSize = *claim;
+      ASSERT_GOOD(handle->DB_clearRecord(0));
+      int32_t number = -1;
+      ASSERT_GOOD(handle->DB_addRecord(number, oldest));
+    }
+    if (sum) {
+      DcmQRStudyDescriptors studies;
+      ASSERT_GOOD(handle->DB_readStudyDescriptors(studies));
+      findStudyInUse(studies, "1.1")->studySize = *sum;
+      ASSERT_GOOD(handle->DB_writeStudyDescriptors(studies));
+    }
 
     // Some 80 bytes too many: the oldest image alone makes room.
-    EXPECT_EQ(store("1.1", "2.5", 150), success) << claim;
+    EXPECT_EQ(store("1.1", "2.5", 150), success) << claim.value_or(0) << " " << sum.value_or(0);
     expectOnly({"2.5", "2.2", "2.3", "2.4"});
   }
 }
