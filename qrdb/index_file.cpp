@@ -145,7 +145,8 @@ StatusCondition DcmQRIndexFile::reserveRecordPlace(const DcmQRStudyDescriptors& 
   const auto size = file_.size();
   // Clearing a record that the store evicts or replaces writes over it, and where a sparse copy or
   // a restore left holes even that needs room, which a full disk must refuse before anything goes.
-  if (size && !file_.allocate(*size) && errno != EOPNOTSUPP) {
+  // A file system that cannot give room ahead leaves it to the writes below.
+  if (size && !file_.allocate(*size) && (errno == ENOSPC || errno == EDQUOT)) {
     printLastSystemError("DB: no room for the index file");
     return DcmQRIndexDatabaseError;
   }
