@@ -73,18 +73,23 @@ StatusCondition DcmQRIndexHandle::deleteOldestImages(DcmQRStudyDescriptor& study
   struct Candidate {
     int32_t number;
     double date;
+    /// What its file takes on the disk.
     int32_t size;
+    /// What the study's sum holds for it.
+    int32_t counted;
     PlainString fileName;
   };
   std::vector<Candidate> candidates;
   int64_t studyBytes = 0;
   const auto collect = [&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
     if (record.value(tag::StudyInstanceUID) != study.studyUid()) return StatusNormal;
-    // What a damaged record claims must not make room for more than its file takes.
+    // What a damaged record claims must not make room for more than its file takes. A file that
+    // grew since counts in the sum as it was stored.
     const PlainString fileName = record.fileName();
     const auto fileBytes = fileSize(fileName);
     const int32_t size = fileBytes ? clampedTo<int32_t>(*fileBytes) : std::max(record.imageSize, 0);
-    candidates.push_back({number, sortable(record.recordedDate), size, fileName});
+    const int32_t counted = record.imageSize > 0 ? std::min(record.imageSize, size) : size;
+    candidates.push_back({number, sortable(record.recordedDate), size, counted, fileName});
     studyBytes += size;
     return StatusNormal;
   };
@@ -101,7 +106,7 @@ StatusCondition DcmQRIndexHandle::deleteOldestImages(DcmQRStudyDescriptor& study
     if (bytesToFree <= 0) break;
     RETURN_IF_BAD(DB_clearRecord(image.number));
     DB_removeImageFile(image.fileName);
-    study.removeImage(image.size);
+    study.removeImage(image.counted);
     bytesToFree -= image.size;
   }
   return StatusNormal;

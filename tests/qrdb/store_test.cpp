@@ -294,12 +294,15 @@ TEST_F(Store, EvictsTheOldestImagesAndKeepsTheOldCopyOfAnOversizedOne) {
 }
 
 TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheIndexClaims) {
-  // What the oldest record claims, or what the study's descriptor sums up.
+  // What the oldest record claims, what its file has grown by since, or what the study's
+  // descriptor sums up.
   const struct {
     std::optional<int32_t> claim;
+    size_t grown;
     std::optional<int32_t> sum;
-  } cases[] = {{-100000, {}}, {0, {}}, {1 << 30, {}}, {{}, INT32_MAX}, {{}, 1 << 20}};
-  for (const auto& [claim, sum] : cases) {
+  } cases[] = {{-100000, 0, {}}, {0, 0, {}},         {1 << 30, 0, {}},
+               {{}, 5000, {}},   {{}, 0, INT32_MAX}, {{}, 0, 1 << 20}};
+  for (const auto& [claim, grown, sum] : cases) {
     handle.reset();
     for (const auto& entry : fs::directory_iterator(folder.path()))
       fs::remove(entry);
@@ -315,6 +318,10 @@ TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheIndexClaims) {
       int32_t number = -1;
       ASSERT_GOOD(handle->DB_addRecord(number, oldest));
     }
+    if (grown) {
+      std::ofstream(RawIndex(folder.path()).records[0].fileName, std::ios::app)
+          << std::string(grown, ' ');
+    }
     if (sum) {
       DcmQRStudyDescriptors studies;
       ASSERT_GOOD(handle->DB_readStudyDescriptors(studies));
@@ -323,7 +330,8 @@ TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheIndexClaims) {
     }
 
     // Some 80 bytes too many: the oldest image alone makes room.
-    EXPECT_EQ(store("1.1", "2.5", 150), success) << claim.value_or(0) << " " << sum.value_or(0);
+    EXPECT_EQ(store("1.1", "2.5", 150), success)
+        << claim.value_or(0) << " " << grown << " " << sum.value_or(0);
     expectOnly({"2.5", "2.2", "2.3", "2.4"});
   }
 }
