@@ -143,6 +143,13 @@ StatusCondition DcmQRIndexFile::reserveRecordPlace(const DcmQRStudyDescriptors& 
   const DcmQRIndexRecord* place = nullptr;
   RETURN_IF_BAD(findUnusedPlace(number, place));
   const auto size = file_.size();
+  // Clearing a record that the store evicts or replaces writes over it, and where a sparse copy or
+  // a restore left holes even that needs room, which a full disk must refuse before anything goes.
+  // A file system that cannot give room ahead leaves it to the writes below.
+  if (size && !file_.allocate(*size) && (errno == ENOSPC || errno == EDQUOT)) {
+    printLastSystemError("DB: no room for the index file");
+    return DcmQRIndexDatabaseError;
+  }
   // Written again as they are, the pages of zeros that a sparse copy or a restore left as holes
   // take their room on the disk now, and so does a new place at the end. Below a first record the
   // descriptors would be a hole themselves.

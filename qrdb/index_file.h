@@ -83,10 +83,10 @@ class DcmQRIndexFile {
 
   std::optional<FileIdentity> indexFileIdentity() const { return file_.identity(); }
 
-  /// Gives `descriptors`, which must be those of the file, and an unused place, within the file or
-  /// just beyond it, their room on the disk, so that neither `DB_addRecord` nor
-  /// `DB_writeStudyDescriptors` needs more of it later. Fails with the file as it was. After a walk
-  /// through the records it reads nothing more.
+  /// Gives the whole file, `descriptors`, which must be those of the file, and an unused place,
+  /// within the file or just beyond it, their room on the disk, so that neither clearing a record
+  /// nor `DB_addRecord` nor `DB_writeStudyDescriptors` needs more of it later. Fails with the file
+  /// as it was. After a walk through the records it reads nothing more.
   StatusCondition reserveRecordPlace(const DcmQRStudyDescriptors& descriptors);
   /// Whether the file is long enough to hold the descriptors.
   bool holdsStudyDescriptors() const;

@@ -73,29 +73,41 @@ StatusCondition DcmQRIndexHandle::deleteOldestImages(DcmQRStudyDescriptor& study
   struct Candidate {
     int32_t number;
     double date;
+    /// What its file takes on the disk.
     int32_t size;
+    /// What the study's sum holds for it.
+    int32_t counted;
     PlainString fileName;
   };
   std::vector<Candidate> candidates;
+  int64_t studyBytes = 0;
   const auto collect = [&](int32_t number, const DcmQRIndexRecord& record) -> StatusCondition {
     if (record.value(tag::StudyInstanceUID) != study.studyUid()) return StatusNormal;
-    candidates.push_back(
-        {number, sortable(record.recordedDate), record.imageSize, record.fileName()});
+    // What a damaged record claims must not make room for more than its file takes. A file that
+    // grew since counts in the sum as it was stored.
+    const PlainString fileName = record.fileName();
+    const auto fileBytes = fileSize(fileName);
+    const int32_t size = fileBytes ? clampedTo<int32_t>(*fileBytes) : std::max(record.imageSize, 0);
+    const int32_t counted = record.imageSize > 0 ? std::min(record.imageSize, size) : size;
+    candidates.push_back({number, sortable(record.recordedDate), size, counted, fileName});
+    studyBytes += size;
     return StatusNormal;
   };
   RETURN_IF_BAD(forEachRecord(collect));
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const auto& one, const auto& other) { return one.date < other.date; });
+  // Nor must a damaged sum: what the files do not hold needs no freeing.
+  if (study.studySize > studyBytes) {
+    bytesToFree -= study.studySize - studyBytes;
+    study.studySize = static_cast<int32_t>(studyBytes);
+  }
 
   for (const Candidate& image : candidates) {
     if (bytesToFree <= 0) break;
-    // What a damaged record claims must not make room for more than its file takes.
-    const auto fileBytes = fileSize(image.fileName);
-    const int32_t freed = fileBytes ? clampedTo<int32_t>(*fileBytes) : std::max(image.size, 0);
     RETURN_IF_BAD(DB_clearRecord(image.number));
     DB_removeImageFile(image.fileName);
-    study.removeImage(freed);
-    bytesToFree -= freed;
+    study.removeImage(image.counted);
+    bytesToFree -= image.size;
   }
   return StatusNormal;
 }

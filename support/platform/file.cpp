@@ -76,6 +76,19 @@ bool File::truncate(uint64_t size) const {
   return retryOnInterrupt([&] { return ::ftruncate(descriptor_, static_cast<off_t>(size)); }) == 0;
 }
 
+bool File::allocate(uint64_t size) const {
+  if (size == 0) return true;
+  // Most files have no hole, and some file systems would first write back what is pending. The
+  // search moves the position, which the caller keeps.
+  const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
+  const off_t hole = ::lseek(descriptor_, 0, SEEK_HOLE);
+  if (position >= 0 && ::lseek(descriptor_, position, SEEK_SET) < 0) return false;
+  if (hole >= 0 && static_cast<uint64_t>(hole) >= size) return true;
+  return retryOnInterrupt([&] {
+           return ::fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+         }) == 0;
+}
+
 bool File::sync() const { return ::fsync(descriptor_) == 0; }
 
 std::optional<uint64_t> File::size() const {

@@ -60,6 +60,10 @@ class File {
   [[nodiscard]] bool writeAt(uint64_t offset, std::span<const std::byte> data) const;
   /// Cuts the file, or lengthens it with zeros, to `size` bytes.
   [[nodiscard]] bool truncate(uint64_t size) const;
+  /// Gives the holes within the first `size` bytes their room on the disk, leaving what they read,
+  /// the file's size and the position as they were. Fails with ENOSPC where the disk is full, and
+  /// with EOPNOTSUPP where the file system cannot.
+  [[nodiscard]] bool allocate(uint64_t size) const;
   /// Waits until the disk has what was written.
   [[nodiscard]] bool sync() const;
 

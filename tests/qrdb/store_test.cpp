@@ -293,8 +293,16 @@ TEST_F(Store, EvictsTheOldestImagesAndKeepsTheOldCopyOfAnOversizedOne) {
   EXPECT_EQ(folder.list().size(), 4U);
 }
 
-TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheRecordsClaim) {
-  for (const int32_t claim : {-100000, 0, 1 << 30}) {
+TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheIndexClaims) {
+  // What the oldest record claims, what its file has grown by since, or what the study's
+  // descriptor sums up.
+  const struct {
+    std::optional<int32_t> claim;
+    size_t grown;
+    std::optional<int32_t> sum;
+  } cases[] = {{-100000, 0, {}}, {0, 0, {}},         {1 << 30, 0, {}},
+               {{}, 5000, {}},   {{}, 0, INT32_MAX}, {{}, 0, 1 << 20}};
+  for (const auto& [claim, grown, sum] : cases) {
     handle.reset();
     for (const auto& entry : fs::directory_iterator(folder.path()))
       fs::remove(entry);
@@ -302,15 +310,28 @@ TEST_F(Store, EvictsByTheSizesOfTheFilesWhateverTheRecordsClaim) {
     for (const char* instance : {"2.1", "2.2", "2.3", "2.4"}) {
       ASSERT_EQ(store("1.1", instance, 150), success);
     }
-    DcmQRIndexRecord oldest;
-    ASSERT_GOOD(handle->DB_readRecord(0, oldest));
-    oldest.imageSize = claim;
-    ASSERT_GOOD(handle->DB_clearRecord(0));
-    int32_t number = -1;
-    ASSERT_GOOD(handle->DB_addRecord(number, oldest));
+    if (claim) {
+      DcmQRIndexRecord oldest;
+      ASSERT_GOOD(handle->DB_readRecord(0, oldest));
+      oldest.imageSize = *claim;
+      ASSERT_GOOD(handle->DB_clearRecord(0));
+      int32_t number = -1;
+      ASSERT_GOOD(handle->DB_addRecord(number, oldest));
+    }
+    if (grown) {
+      std::ofstream(RawIndex(folder.path()).records[0].fileName, std::ios::app)
+          << std::string(grown, ' ');
+    }
+    if (sum) {
+      DcmQRStudyDescriptors studies;
+      ASSERT_GOOD(handle->DB_readStudyDescriptors(studies));
+      findStudyInUse(studies, "1.1")->studySize = *sum;
+      ASSERT_GOOD(handle->DB_writeStudyDescriptors(studies));
+    }
 
     // Some 80 bytes too many: the oldest image alone makes room.
-    EXPECT_EQ(store("1.1", "2.5", 150), success) << claim;
+    EXPECT_EQ(store("1.1", "2.5", 150), success)
+        << claim.value_or(0) << " " << grown << " " << sum.value_or(0);
     expectOnly({"2.5", "2.2", "2.3", "2.4"});
   }
 }
@@ -572,6 +593,73 @@ TEST_F(Store, AFullDiskRefusesBeforeAnythingGoesEvenWhereTheIndexHasHoles) {
     });
     if (!failed) GTEST_SKIP() << "no disk of our own";
     EXPECT_EQ(*failed, "") << holes;
+  }
+}
+
+TEST_F(Store, AFullDiskTakesNoRecordAwayThatEndsInAHole) {
+  // A reviewed record with few values ends in zeros. Where the place behind it is free, a sparse
+  // copy leaves the page across both as a hole, and clearing the record needs room again.
+  const struct {
+    const char* store;
+    const char* study;
+    const char* instance;
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"a new study evicts it", "1.3", "2.7", {"2.7", "2.1", "2.2", "2.3", "2.4"}},
+      {"a new copy replaces it", "1.2", "2.5", {"2.5", "2.1", "2.2", "2.3", "2.4"}},
+  };
+  for (const auto& [name, study, instance, stored] : cases) {
+    const std::string disk = folder.makeFolder(name);
+    const auto failed = onAlmostFullDisk(disk, [&, study = study, instance = instance] {
+      StatusCondition opened;
+      DcmQRIndexHandle index(disk, 2, -1, opened);
+      for (const auto& [studyUid, instanceUid] : {std::pair("1.1", "2.0"),
+                                                  {"1.1", "2.1"},
+                                                  {"1.1", "2.2"},
+                                                  {"1.1", "2.3"},
+                                                  {"1.1", "2.4"},
+                                                  {"1.2", "2.5"},
+                                                  {"1.1", "2.6"}}) {
+        test::storeObject(index,
+                          {{tag::StudyInstanceUID, studyUid}, {tag::SOPInstanceUID, instanceUid}});
+      }
+      // The first place is the free one that the store takes; the one behind study 1.2 is free.
+      fs::remove(RawIndex(disk).records[0].fileName);
+      fs::remove(RawIndex(disk).records[6].fileName);
+      DcmQRStudyDescriptors studies;
+      if (index.DB_pruneInvalidRecords().bad() || index.DB_instanceReviewed(5).bad() ||
+          index.DB_readStudyDescriptors(studies).bad()) {
+        return std::string("no index to begin with");
+      }
+      findStudyInUse(studies, "1.2")->lastRecordDate -= 100;
+      DcmDataset image;
+      test::putAttributes(image, {{tag::StudyInstanceUID, study}, {tag::SOPInstanceUID, instance}});
+      if (index.DB_writeStudyDescriptors(studies).bad() ||
+          image.saveToFile(disk + "/image.dcm", XS_LittleEndianExplicit).bad()) {
+        return std::string("no image");
+      }
+      if (punchZeroPages(index.indexFilePath().str(), recordOffset(5), INT64_MAX) == 0)
+        return std::string("no hole");
+      if (!fillDisk(disk, 0)) return std::string("no room to fill");
+
+      DcmQRDatabaseStatus status;
+      std::string wrong;
+      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).good()) wrong += "stored;";
+      const RawIndex after(disk);
+      if (after.instanceUids() != std::vector<std::string>{"2.1", "2.2", "2.3", "2.4", "2.5"} ||
+          !after.isConsistent()) {
+        wrong += "index changed;";
+      }
+      fs::remove(disk + "/filler");
+      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).bad()) {
+        wrong += "not stored with room;";
+      }
+      const RawIndex later(disk);
+      if (later.instanceUids() != stored || !later.isConsistent()) wrong += "not replaced;";
+      return wrong;
+    });
+    if (!failed) GTEST_SKIP() << "no disk of our own";
+    EXPECT_EQ(*failed, "") << name;
   }
 }
 
