@@ -1,11 +1,14 @@
 #include "net/transport/socket_connection.h"
 
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -74,6 +77,40 @@ bool awaitSocket(int32_t socket, short events, const Deadline& deadline, bool& m
   return false;
 }
 
+/// What the socket holds that the peer has not yet taken: over TCP the bytes not yet acknowledged,
+/// over a local socket those not yet read. -1 when the system cannot tell.
+int64_t bytesNotYetTaken(int32_t socket) {
+  int queued = 0;
+  return ::ioctl(socket, SIOCOUTQ, &queued) == 0 ? queued : -1;
+}
+
+/// Waits until `socket` has room for more, for as long as the peer keeps taking bytes: once it has
+/// taken nothing for `seconds`, notes so in `missed`, leaves errno at EAGAIN and returns false. The
+/// system reports room only when much of what it holds has gone, which with small buffers or large
+/// sends may take longer than the time-out while the peer takes bytes all along; so the queue is
+/// looked at every little while, and each time it has shrunk the time-out starts again.
+bool awaitRoom(int32_t socket, int32_t seconds, bool& missed) {
+  constexpr std::chrono::milliseconds kGlance{250};
+  pollfd watched{socket, POLLOUT, 0};
+  Deadline deadline(seconds);
+  int64_t queued = bytesNotYetTaken(socket);
+  while (true) {
+    const bool last = deadline.millisecondsLeft() <= kGlance.count();
+    const Deadline until = last ? deadline : Deadline(0, Deadline::Clock::now() + kGlance);
+    if (waitForSockets({&watched, 1}, until)) return true;
+    const bool failed = until.millisecondsLeft() > 0;
+    const int64_t left = bytesNotYetTaken(socket);
+    const bool taken = left >= 0 && left < queued;
+    queued = left;
+    if (failed || (last && !taken)) {
+      missed = true;
+      errno = EAGAIN;
+      return false;
+    }
+    if (taken) deadline = Deadline(seconds);
+  }
+}
+
 }  // namespace
 
 int32_t DcmSocketConnection::writeGathered(std::span<const std::byte> head,
@@ -121,13 +158,11 @@ int32_t DcmSocketConnection::sendToSocket(std::span<const std::byte> bytes,
   message.msg_iovlen = bytes.size() > kLargestTransfer ? 1 : pieces.size();
   const int flags = MSG_NOSIGNAL | (writeTimeout_ ? MSG_DONTWAIT : 0);
   // A send returns once bytes have moved, so the next one starts a time-out of its own.
-  const std::optional<Deadline> deadline =
-      writeTimeout_ ? std::optional(Deadline(*writeTimeout_)) : std::nullopt;
   while (true) {
     const ssize_t sent = ::sendmsg(socket_, &message, flags);
-    if (sent >= 0 || errno != EAGAIN || !deadline) return static_cast<int32_t>(sent);
+    if (sent >= 0 || errno != EAGAIN || !writeTimeout_) return static_cast<int32_t>(sent);
 
-    if (!awaitSocket(socket_, POLLOUT, *deadline, missedWriteTimeout_)) return -1;
+    if (!awaitRoom(socket_, *writeTimeout_, missedWriteTimeout_)) return -1;
   }
 }
 

@@ -1,7 +1,12 @@
 // The settings of a layer, and whole associations through it.
 
+#include <sys/socket.h>
+
+#include <array>
+#include <chrono>
 #include <future>
 #include <numeric>
+#include <thread>
 
 #include "data/dict/tags.h"
 #include "data/uid/uids.h"
@@ -12,6 +17,7 @@
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/conditions.h"
 #include "tests/fixtures/loopback_peers.h"
+#include "tests/fixtures/scoped_setting.h"
 #include "tests/fixtures/tree_transfer.h"
 #include "tests/security/tls/tls_testing.h"
 
@@ -127,6 +133,42 @@ TEST_F(TlsAssociation, CarriesAStore) {
 
   ASSERT_NE(received, nullptr);
   EXPECT_TRUE(bytesWrittenBy(*received) == bytesWrittenBy(image));
+}
+
+TEST_F(TlsAssociation, ASlowButSteadyAcceptorTakesALargeStore) {
+  // Small buffers on both ends, so that the kernel cannot take a whole PDU of 128 KB at once. The
+  // acceptor takes 2 KB every 50 ms: a TLS record of 16 KB in well under the time-out of 1 second,
+  // the whole PDU of 120 KB in about three.
+  const ScopedEnvironment buffers("TCP_BUFFER_LENGTH", "4096");
+  const auto steadyReader = [](AscAssociation& association) {
+    const int socket = association.upperLayer->connection->socket();
+    std::array<char, 2048> piece{};
+    while (::recv(socket, piece.data(), piece.size(), 0) > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  };
+  DcmDataset image;
+  ASSERT_GOOD(image.setElementArrayU16(tag::PixelData, std::vector<uint16_t>(60'000)));
+
+  for (const bool tls : {false, true}) {
+    SCOPED_TRACE(tls ? "TLS" : "TCP");
+    LoopbackAcceptor acceptor;
+    acceptor.maxPDU = 131072;
+    if (tls) secure(acceptor);
+    acceptor.serve({kStorageClass}, steadyReader);
+
+    LoopbackRequestor requestor(acceptor.port(), kDefaultMaxPdu, 1);
+    if (tls) secure(requestor);
+    ASSERT_GOOD(requestor.request({kStorageClass}));
+    DimseMessage message(CStoreRQ{.MessageID = 7,
+                                  .AffectedSOPClassUID = kStorageClass,
+                                  .DataSetType = DataSetPresent,
+                                  .AffectedSOPInstanceUID = "1.2.3"});
+    EXPECT_GOOD(
+        DIMSE_sendMessageWithDataset(requestor.association.get(), 1, message, nullptr, &image));
+    EXPECT_GOOD(ASC_closeAssociation(requestor.association.get()));
+    acceptor.join();
+  }
 }
 
 TEST_F(TlsAssociation, TheRequestorWantsTheCertificateToNameTheHostThatItCalled) {
