@@ -85,7 +85,8 @@ TEST_F(LoadAndSave, AValueThatCanNoLongerBeLoadedFailsEveryTime) {
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
-    ASSERT_GOOD(load(loaded));
+    backdate(folder.write("file.dcm", loaded));
+    ASSERT_GOOD(file.loadFromFile(path));
     const DcmElement& element = *file.dataset().find(tag::PixelData);
     std::string value(element.length(), '\0');
     ASSERT_GOOD(element.copyValueInto(std::as_writable_bytes(std::span(value))));

@@ -14,6 +14,7 @@
 namespace zolpren {
 namespace {
 
+using test::backdate;
 using test::noise;
 using test::readText;
 
@@ -160,7 +161,7 @@ TEST_F(FileStreams, AFileChangedInPlaceFailsTheReadByName) {
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
-    folder.write("data", data);
+    backdate(folder.write("data", data));
     DcmFileReadStream stream(path, 100);
     const std::unique_ptr<DcmReadStreamFactory> factory = stream.makeFactory();
     EXPECT_EQ(readText(*factory->createStream(), 10), data.substr(100, 10));

@@ -236,6 +236,7 @@ TEST(Opening, PixelsLeftInTheirFileAreThoseThatWereLoaded) {
     ImageBuilder builder(100, 100);
     builder.bits(16, stored).pixels(Values(10'000, 7));
     const std::string path = builder.save(folder.path("image"));
+    backdate(path);
     DcmFileFormat file;
     ASSERT_GOOD(file.loadFromFile(path));
     EXPECT_EQ(samplesOf(DiPictureHandle(&file.dataset(), XS_LittleEndianExplicit)),
