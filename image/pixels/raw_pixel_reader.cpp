@@ -16,6 +16,7 @@ constexpr uint64_t kPieceSize = uint64_t{1} << 20;
 /// is already 0. No range when a piece cannot be read.
 std::optional<SampleRange> readIntoStoredCells(const DcmElement& element, BitLayout layout,
                                                SampleBuffer& samples) {
+  if (element.length() == 0) return SampleRange{};
   const size_t cellSize = bytesPerSample(samples.representation());
   SampleRange range = {INT64_MAX, INT64_MIN};
   for (uint64_t offset = 0; offset < element.length(); offset += kPieceSize) {
