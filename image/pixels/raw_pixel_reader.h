@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "image/base/sample_buffer.h"
@@ -11,12 +12,23 @@ namespace zolpren {
 
 class DcmElement;
 
+/// Samples, and the range of all of them where it was found while they were being made.
+struct UnpackedSamples {
+  SampleBuffer samples;
+  std::optional<SampleRange> range;
+};
+
 /// The stored samples of all frames of an image, and which of them the selected frames cover.
 /// It lives only until the modality conversion has made a sample store of it.
 class DiRawPixelBase {
  public:
   /// Selects `count` samples from `start` on.
-  DiRawPixelBase(SampleBuffer samples, uint32_t bitsStored, uint32_t start, uint32_t count);
+  DiRawPixelBase(SampleBuffer samples, uint32_t bitsStored, uint32_t start, uint32_t count)
+      : DiRawPixelBase(UnpackedSamples{std::move(samples), std::nullopt}, bitsStored, start,
+                       count) {}
+
+  /// A range that comes with the samples spares `determineValueRange` a scan of them all.
+  DiRawPixelBase(UnpackedSamples unpacked, uint32_t bitsStored, uint32_t start, uint32_t count);
   virtual ~DiRawPixelBase() = default;
 
   DiRepresentation representationCode() const { return representation_; }
@@ -36,9 +48,13 @@ class DiRawPixelBase {
   double absMinimum() const;
   double absMaximum() const;
 
-  /// Without an array when it could not be allocated or has been released.
+  /// Without an array when it could not be allocated or has been released. Samples that may
+  /// have been written are scanned again for their range.
   const SampleBuffer& samples() const { return samples_; }
-  SampleBuffer& samplesForWrite() { return samples_; }
+  SampleBuffer& samplesForWrite() {
+    unpackedRange_.reset();
+    return samples_;
+  }
   SampleBuffer releaseSamples() { return std::move(samples_); }
 
   /// Finds the values that the next two report. False without samples.
@@ -58,6 +74,7 @@ class DiRawPixelBase {
   uint32_t start_;
   uint32_t requestedCount_;
   uint32_t count_;
+  std::optional<SampleRange> unpackedRange_;
   SampleRange storedRange_;
   SampleRange selectedRange_;
 };

@@ -127,8 +127,7 @@ bool DiMonoSampleStore::windowFromRegion(uint32_t left, uint32_t top, uint32_t r
 
   SampleRange range = scanRange(samples(), corner, 1);
   for (size_t row = 0; row < rowCount; ++row) {
-    const SampleRange inRow = scanRange(samples(), corner + row * columns, rowLength);
-    range = {std::min(range.minimum, inRow.minimum), std::max(range.maximum, inRow.maximum)};
+    range = unionOf(range, scanRange(samples(), corner + row * columns, rowLength));
   }
   return windowOver(range, centre, width) && regionWidth != 0;
 }

@@ -18,6 +18,12 @@ struct SampleRange {
 /// The smallest and largest of `count` samples from `start` on; 0, 0 for none.
 SampleRange scanRange(const SampleBuffer& samples, size_t start, size_t count);
 
+/// The range that covers both.
+inline SampleRange unionOf(SampleRange a, SampleRange b) {
+  return {a.minimum < b.minimum ? a.minimum : b.minimum,
+          a.maximum > b.maximum ? a.maximum : b.maximum};
+}
+
 /// What it takes to hold the values between two ends, given in either order.
 struct ImageRangeUtil {
   /// The bits of the larger magnitude, and one more when the range has negative values:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "tests/fixtures/temporary_folder.h"
@@ -19,6 +20,14 @@ Values sourceValues(BitLayout layout, size_t count = 48) {
     values.push_back(lowest + static_cast<int64_t>(random()) % span);
   }
   return values;
+}
+
+/// The range that the reader reports for all its samples is that of the samples it holds.
+void expectRangeOfSamples(DiRawPixelBase& reader) {
+  ASSERT_TRUE(reader.determineValueRange());
+  const auto [minimum, maximum] = std::ranges::minmax(valuesOf(reader.samples()));
+  EXPECT_EQ(reader.minimumValue(0), static_cast<double>(minimum));
+  EXPECT_EQ(reader.maximumValue(0), static_cast<double>(maximum));
 }
 
 /// PS3.5 8.1.1 bit by bit, as little-endian bytes. The unused bits of each cell are set.
@@ -82,8 +91,9 @@ TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
       const DcmElement& pixels = *dataset.find(tag::PixelData);
       ASSERT_EQ(pixels.isValueLoaded(), !leftInFile);
 
-      const DiRawPixelReader reader(pixels, c.layout, 0, 0);
+      DiRawPixelReader reader(pixels, c.layout, 0, 0);
       EXPECT_EQ(valuesOf(reader.samples()), values);
+      expectRangeOfSamples(reader);
       EXPECT_EQ(bytesPerSample(reader.representationCode()), c.sampleSize);
       EXPECT_EQ(reader.absMinimum(), static_cast<double>(values[0]));
       EXPECT_EQ(reader.absMaximum(), static_cast<double>(values[1]));
@@ -95,12 +105,14 @@ TEST(RawPixelReader, UnpacksEveryLayoutInBothByteOrders) {
 }
 
 /// A large value is copied and unpacked piece by piece, from its file or from memory; the pieces
-/// join seamlessly, also where the last one is short.
+/// join seamlessly, also where the last one is short, and the range covers them all. The extremes
+/// lie in the last piece.
 TEST(RawPixelReader, UnpacksALargeValueWhole) {
   const TemporaryFolder folder;
   for (const BitLayout layout : {BitLayout{16, 12, 15, true}, BitLayout{32, 24, 27}}) {
     SCOPED_TRACE(layout.bitsAllocated);
-    const Values values = sourceValues(layout, 600'001);
+    Values values = sourceValues(layout, 600'001);
+    std::ranges::reverse(values);
     const std::string path =
         folder.write("pixels", encodeDataset(packCells(values, layout), "OW", layout.isSigned));
     for (const uint32_t maxReadLength : {0U, UINT32_MAX}) {
@@ -108,8 +120,9 @@ TEST(RawPixelReader, UnpacksALargeValueWhole) {
       ASSERT_GOOD(dataset.loadFromFile(
           path, layout.isSigned ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
           groupLengthUnchanged, maxReadLength));
-      const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
+      DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
       EXPECT_TRUE(valuesOf(reader.samples()) == values) << maxReadLength;
+      expectRangeOfSamples(reader);
       EXPECT_EQ(dataset.find(tag::PixelData)->isValueLoaded(), maxReadLength != 0);
     }
   }
@@ -126,8 +139,9 @@ TEST(RawPixelReader, ReadsAValueWithAShortEndInItsFileAsOnceLoaded) {
       header[bigEndian ? 11 : 8] = static_cast<char>(length);
       const std::string path =
           folder.write("pixels", header + std::string("\x81\x82\x83\x84\x85\x86", length));
-      for (const BitLayout layout : {BitLayout{16, 16, 15}, BitLayout{8, 8, 7},
-                                     BitLayout{32, 24, 23}, BitLayout{16, 12, 11}}) {
+      for (const BitLayout layout :
+           {BitLayout{16, 16, 15}, BitLayout{8, 8, 7}, BitLayout{32, 24, 23}, BitLayout{16, 12, 11},
+            BitLayout{32, 32, 31}}) {
         SCOPED_TRACE(testing::Message() << bigEndian << ' ' << length << ' ' << layout.bitsAllocated
                                         << '/' << layout.bitsStored);
         std::vector<Values> samples;
@@ -136,8 +150,9 @@ TEST(RawPixelReader, ReadsAValueWithAShortEndInItsFileAsOnceLoaded) {
           ASSERT_GOOD(
               dataset.loadFromFile(path, bigEndian ? XS_BigEndianExplicit : XS_LittleEndianExplicit,
                                    groupLengthUnchanged, maxReadLength));
-          const DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
+          DiRawPixelReader reader(*dataset.find(tag::PixelData), layout, 0, 0);
           samples.push_back(valuesOf(reader.samples()));
+          expectRangeOfSamples(reader);
         }
         EXPECT_EQ(samples[1], samples[0]);
         EXPECT_EQ(samples[0].size(), (48U + layout.bitsAllocated - 1) / layout.bitsAllocated);
