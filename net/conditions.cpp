@@ -29,6 +29,11 @@ StatusCondition DIMSE_wrapCondition(const StatusCondition& condition,
                              condition.text(), cause);
 }
 
+bool DIMSE_isCausedBy(const StatusCondition& condition, const StatusCondition& cause) {
+  if (condition == cause) return true;
+  return std::string_view(condition.text()).ends_with(concat('\n', numberedText(cause)).view());
+}
+
 void DIMSE_printCondition(const StatusCondition& condition, ConsoleStreams& console) {
   console.writeErrorLine(numberedText(condition));
 }

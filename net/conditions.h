@@ -157,6 +157,10 @@ StatusCondition DIMSE_makeCondition(StatusModule module, uint16_t code, Status s
 /// The same with the module, code, status and text of `condition`.
 StatusCondition DIMSE_wrapCondition(const StatusCondition& condition, const StatusCondition& cause);
 
+/// Whether `cause` is `condition` itself or the innermost cause of the chain that
+/// `DIMSE_wrapCondition` made of it.
+bool DIMSE_isCausedBy(const StatusCondition& condition, const StatusCondition& cause);
+
 /// Writes module, code and text to the console's error stream.
 void DIMSE_printCondition(const StatusCondition& condition, ConsoleStreams& console);
 

@@ -28,8 +28,9 @@ class PrintEventHandler {
 /// is null when no dataset came. After a failure on the wire, drop the association. A printer that
 /// takes nothing, or sends nothing, for the association's time-out of 30 seconds fails the request
 /// with `DimseCondSendFailed`, whose text names `DulCondWriteTimeout`, or, in blocking mode,
-/// `DimseCondNoDataAvailable`; the latter aborts the association and closes the connection at once,
-/// so that the request returns after about one time-out.
+/// `DimseCondNoDataAvailable`. In blocking mode that, and a PDU that the printer begins but does
+/// not finish within the time-out, abort the association and close the connection at once, so that
+/// the request returns after about one time-out; the text then says what the printer sent.
 ///
 /// Nothing is sent without an association (`DimseCondIllegalAssociation`), without a class UID
 /// (`DimseCondNullKey`), for a class that the printer did not accept

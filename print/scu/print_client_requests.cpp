@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/uid/uid_generator.h"
+#include "net/conditions.h"
 #include "net/dimse/message_print.h"
 #include "net/dimse/send.h"
 #include "print/scu/print_client.h"
@@ -13,6 +14,9 @@
 
 namespace zolpren {
 namespace {
+
+/// The condition's own text, without the causes that follow it line by line.
+std::string_view firstLineOf(std::string_view text) { return text.substr(0, text.find('\n')); }
 
 template <class Request>
 void address(Request& request, std::string_view classUID, std::string_view instanceUID) {
@@ -135,12 +139,18 @@ StatusCondition PrintAssociationClient::receiveDataOf(const DimseMessage& messag
 }
 
 StatusCondition PrintAssociationClient::abortIfStalled(StatusCondition outcome) {
-  if (blockMode_ != DimseBlocking || outcome != DimseCondNoDataAvailable) return outcome;
+  if (blockMode_ != DimseBlocking) return outcome;
+  // Either nothing came, or a PDU began and its rest did not come in time.
+  const bool silent = outcome == DimseCondNoDataAvailable;
+  if (!silent && !DIMSE_isCausedBy(outcome, DulCondReadTimeout)) return outcome;
   // A printer that has let a whole time-out pass is not waited for a second time.
   dropAssociation(DulAbortClose::atOnce).ignore();
-  return StatusCondition::compose(DimseCondNoDataAvailable,
-                                  concat("DIMSE No data available: the printer sent nothing for ",
-                                         kNetworkTimeout, " seconds; association aborted"));
+  const PlainString happened =
+      silent ? PlainString("DIMSE No data available: the printer sent nothing")
+             : concat(firstLineOf(outcome.text()),
+                      ": the printer sent part of a PDU and then nothing");
+  return StatusCondition::compose(
+      outcome, concat(happened, " for ", kNetworkTimeout, " seconds; association aborted"));
 }
 
 StatusCondition PrintAssociationClient::answerEvent(uint8_t contextID, const DimseMessage& message,

@@ -21,6 +21,10 @@ TEST(Conditions, ChainTheirCausesLineByLine) {
   const StatusCondition chained = DIMSE_wrapCondition(
       DimseCondReceiveFailed, DIMSE_wrapCondition(DimseCondReadPdvFailed, DulCondReadTimeout));
   EXPECT_EQ(chained, DimseCondReceiveFailed);
+  EXPECT_TRUE(DIMSE_isCausedBy(chained, DulCondReadTimeout));
+  EXPECT_TRUE(DIMSE_isCausedBy(DulCondReadTimeout, DulCondReadTimeout));
+  EXPECT_FALSE(DIMSE_isCausedBy(chained, DimseCondReadPdvFailed));
+  EXPECT_FALSE(DIMSE_isCausedBy(chained, DulCondWriteTimeout));
   const CapturedConsole console;
   DIMSE_printCondition(chained, ConsoleStreams::shared());
   EXPECT_EQ(console.errors(),

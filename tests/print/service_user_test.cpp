@@ -10,6 +10,7 @@
 #include "net/dul/records.h"
 #include "tests/fixtures/captured_console.h"
 #include "tests/fixtures/test_printer.h"
+#include "tests/fixtures/wire_bytes.h"
 #include "tests/print/sample_jobs.h"
 #include "tests/security/tls/tls_testing.h"
 
@@ -336,21 +337,34 @@ TEST_F(ServiceUser, GivesUpOnASilentPrinter) {
   EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status), DimseCondNoDataAvailable);
 }
 
+/// What a printer that has fallen silent receives: it reads what comes, and then whether the other
+/// end has closed, but does not close itself.
+std::string readWhileSilent(DcmSocketConnection& connection) {
+  std::string received;
+  std::array<std::byte, 64> buffer{};
+  constexpr int32_t kAfterTheAbort = 5;
+  for (int32_t seconds = 60; connection.isDataAvailable(seconds); seconds = kAfterTheAbort) {
+    const int32_t count = connection.readBytes(buffer);
+    if (count <= 0) break;
+    received += textOf(buffer).substr(0, static_cast<size_t>(count));
+  }
+  return received + (connection.isDataAvailable(0) ? "<closed>" : "<open>");
+}
+
+/// An A-ABORT from the service user (PS3.8 9.3.8), and the connection closed after it at once.
+const std::string kAbortedAndClosed =
+    std::string("\x07\x00\x00\x00\x00\x04\x00\x00\x00\x00", 10) + "<closed>";
+
+std::string silentPrinterSaw(std::promise<std::string>& seen) {
+  std::future<std::string> received = seen.get_future();
+  if (received.wait_for(std::chrono::minutes(2)) != std::future_status::ready) return "<no end>";
+  return received.get();
+}
+
 TEST_F(ServiceUser, AbortsWhenABlockingWaitOutlastsTheAssociationsTimeOut) {
-  // A printer that has fallen silent reads what comes, but does not close.
   std::promise<std::string> seen;
   printer.beforeResponse = [&seen](PrintExchange&, AscAssociation& association) {
-    DcmSocketConnection& connection = *association.upperLayer->connection;
-    std::string received;
-    std::array<std::byte, 64> buffer{};
-    constexpr int32_t kAfterTheAbort = 5;
-    for (int32_t seconds = 60; connection.isDataAvailable(seconds); seconds = kAfterTheAbort) {
-      const int32_t count = connection.readBytes(buffer);
-      if (count <= 0) break;
-      received += textOf(buffer).substr(0, static_cast<size_t>(count));
-    }
-    received += connection.isDataAvailable(0) ? "<closed>" : "<open>";
-    seen.set_value(received);
+    seen.set_value(readWhileSilent(*association.upperLayer->connection));
     return true;
   };
   ASSERT_GOOD(printer.connect(client));
@@ -362,11 +376,59 @@ TEST_F(ServiceUser, AbortsWhenABlockingWaitOutlastsTheAssociationsTimeOut) {
                "aborted");
   EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status),
             DimseCondIllegalAssociation);
-  // An A-ABORT from the service user (PS3.8 9.3.8), and the connection closed after it at once.
-  std::future<std::string> received = seen.get_future();
-  ASSERT_EQ(received.wait_for(std::chrono::minutes(1)), std::future_status::ready);
-  EXPECT_EQ(received.get(),
-            std::string("\x07\x00\x00\x00\x00\x04\x00\x00\x00\x00", 10) + "<closed>");
+  EXPECT_EQ(silentPrinterSaw(seen), kAbortedAndClosed);
+}
+
+TEST(ServiceUserStall, AbortsAPrinterThatFallsSilentPartWayThroughItsAnswer) {
+  // An N-GET-RSP (PS3.7 10.3.2) whose command says that a dataset follows.
+  const auto answerTo = [](const PrintExchange& exchange) {
+    const uint16_t messageID = exchange.request.as<NGetRQ>()->MessageID;
+    return wire::dataPdu(wire::Fragment::lastCommand,
+                         wire::withGroupLength(wire::element(0, 0x0002, uid::PrinterSOPClass) +
+                                               wire::commandNumber(0x0100, 0x8110) +
+                                               wire::commandNumber(0x0120, messageID) +
+                                               wire::commandNumber(0x0800, 0x0000) +
+                                               wire::commandNumber(0x0900, 0x0000) +
+                                               wire::element(0, 0x1000, uid::PrinterSOPInstance)),
+                         exchange.contextID);
+  };
+  constexpr size_t kHeaderAndSomeOfTheBody = 6 + 20;
+  const struct {
+    const char* what;
+    size_t bytesSent;
+    const StatusConstant& expected;
+    const char* text;
+  } cases[] = {
+      {"half a PDU", kHeaderAndSomeOfTheBody, DimseCondReceiveFailed,
+       "DIMSE Failed to receive message: the printer sent part of a PDU and then nothing for 30 "
+       "seconds; association aborted"},
+      {"a command without its dataset", SIZE_MAX, DimseCondNoDataAvailable,
+       "DIMSE No data available: the printer sent nothing for 30 seconds; association aborted"},
+  };
+  for (const auto& [what, bytesSent, expected, text] : cases) {
+    SCOPED_TRACE(what);
+    std::promise<std::string> seen;
+    TestPrinter printer;
+    printer.beforeResponse = [&](PrintExchange& exchange, AscAssociation& association) {
+      DcmSocketConnection& connection = *association.upperLayer->connection;
+      const std::string part = answerTo(exchange).substr(0, bytesSent);
+      EXPECT_EQ(connection.writeBytes(bytesOf(part)), static_cast<int32_t>(part.size()));
+      seen.set_value(readWhileSilent(connection));
+      return false;
+    };
+    PrintAssociationClient client;
+    ASSERT_GOOD(printer.connect(client));
+    uint16_t status = 1;
+    std::unique_ptr<DcmDataset> reply;
+    const StatusCondition outcome =
+        client.sendGet(uid::PrinterSOPClass, uid::PrinterSOPInstance, {}, status, reply);
+    EXPECT_EQ(outcome, expected);
+    EXPECT_STREQ(outcome.text(), text);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status),
+              DimseCondIllegalAssociation);
+    EXPECT_EQ(silentPrinterSaw(seen), kAbortedAndClosed);
+  }
 }
 
 TEST_F(ServiceUser, ChecksARequestBeforeSendingIt) {

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "tests/fixtures/test_printer.h"
+#include "tests/fixtures/wire_bytes.h"
 #include "tests/fixtures/wire_recorder.h"
 #include "tests/print/sample_jobs.h"
 
@@ -38,6 +39,31 @@ TEST(PrintConversation, IsWellFormedAndInOrder) {
         << listing;
     EXPECT_THAT(listing, testing::HasSubstr("A-RELEASE response"));
   }
+}
+
+TEST(PrintConversation, EndsInAnAbortWhenThePrinterLeavesAPduUnfinished) {
+  TestPrinter printer;
+  printer.beforeResponse = [](PrintExchange& exchange, AscAssociation& association) {
+    DcmSocketConnection& connection = *association.upperLayer->connection;
+    const std::string begun =
+        wire::dataPdu(wire::Fragment::lastCommand, wire::echoCommand(), exchange.contextID)
+            .substr(0, 16);
+    EXPECT_EQ(connection.writeBytes(bytesOf(begun)), static_cast<int32_t>(begun.size()));
+    std::array<std::byte, 64> buffer{};
+    while (connection.isDataAvailable(60) && connection.readBytes(buffer) > 0) {
+    }
+    return false;
+  };
+  WireRecorder recorder(printer.start());
+  PrintAssociationClient client;
+  ASSERT_GOOD(TestPrinter::open(client, recorder.port()));
+  uint16_t status = 0;
+  EXPECT_EQ(client.sendDelete(uid::BasicFilmBoxSOPClass, "1.2", status), DimseCondReceiveFailed);
+
+  const std::string listing = recorder.decode({"-O", "dicom"});
+  // The service user's own A-ABORT (PS3.8 9.3.8), before the printer ends the connection.
+  EXPECT_THAT(listing, testing::ContainsRegex(R"(ABORT TEST_SCU --> TEST_SCP\s+Source: User)"))
+      << listing;
 }
 
 }  // namespace
