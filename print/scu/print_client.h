@@ -30,7 +30,7 @@ class PrintEventHandler {
 /// with `DimseCondSendFailed`, whose text names `DulCondWriteTimeout`, or, in blocking mode,
 /// `DimseCondNoDataAvailable`. In blocking mode that, and a PDU that the printer begins but does
 /// not finish within the time-out, abort the association and close the connection at once, so that
-/// the request returns after about one time-out; the text then says what the printer sent.
+/// the request returns after about one time-out; the text then says which of the two happened.
 ///
 /// Nothing is sent without an association (`DimseCondIllegalAssociation`), without a class UID
 /// (`DimseCondNullKey`), for a class that the printer did not accept

@@ -140,17 +140,19 @@ StatusCondition PrintAssociationClient::receiveDataOf(const DimseMessage& messag
 
 StatusCondition PrintAssociationClient::abortIfStalled(StatusCondition outcome) {
   if (blockMode_ != DimseBlocking) return outcome;
-  // Either nothing came, or a PDU began and its rest did not come in time.
+  // Either nothing came, or a PDU began and its rest did not come in time, even if it came in
+  // a trickle.
   const bool silent = outcome == DimseCondNoDataAvailable;
   if (!silent && !DIMSE_isCausedBy(outcome, DulCondReadTimeout)) return outcome;
   // A printer that has let a whole time-out pass is not waited for a second time.
   dropAssociation(DulAbortClose::atOnce).ignore();
   const PlainString happened =
-      silent ? PlainString("DIMSE No data available: the printer sent nothing")
-             : concat(firstLineOf(outcome.text()),
-                      ": the printer sent part of a PDU and then nothing");
-  return StatusCondition::compose(
-      outcome, concat(happened, " for ", kNetworkTimeout, " seconds; association aborted"));
+      silent
+          ? PlainString("DIMSE No data available: the printer sent nothing")
+          : concat(firstLineOf(outcome.text()), ": the printer began a PDU and did not finish it");
+  return StatusCondition::compose(outcome,
+                                  concat(happened, silent ? " for " : " within ", kNetworkTimeout,
+                                         " seconds; association aborted"));
 }
 
 StatusCondition PrintAssociationClient::answerEvent(uint8_t contextID, const DimseMessage& message,

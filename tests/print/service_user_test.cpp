@@ -393,26 +393,38 @@ TEST(ServiceUserStall, AbortsAPrinterThatFallsSilentPartWayThroughItsAnswer) {
                          exchange.contextID);
   };
   constexpr size_t kHeaderAndSomeOfTheBody = 6 + 20;
+  // A byte every 3 seconds keeps the printer from falling silent, but not its answer from
+  // outlasting the time-out.
+  constexpr size_t kTrickledBytes = 14;
+  const char* const unfinished =
+      "DIMSE Failed to receive message: the printer began a PDU and did not finish it within 30 "
+      "seconds; association aborted";
   const struct {
     const char* what;
     size_t bytesSent;
+    size_t bytesTrickled;
     const StatusConstant& expected;
     const char* text;
   } cases[] = {
-      {"half a PDU", kHeaderAndSomeOfTheBody, DimseCondReceiveFailed,
-       "DIMSE Failed to receive message: the printer sent part of a PDU and then nothing for 30 "
-       "seconds; association aborted"},
-      {"a command without its dataset", SIZE_MAX, DimseCondNoDataAvailable,
+      {"half a PDU", kHeaderAndSomeOfTheBody, 0, DimseCondReceiveFailed, unfinished},
+      {"half a PDU, and then a trickle", kHeaderAndSomeOfTheBody, kTrickledBytes,
+       DimseCondReceiveFailed, unfinished},
+      {"a command without its dataset", SIZE_MAX, 0, DimseCondNoDataAvailable,
        "DIMSE No data available: the printer sent nothing for 30 seconds; association aborted"},
   };
-  for (const auto& [what, bytesSent, expected, text] : cases) {
+  for (const auto& [what, bytesSent, bytesTrickled, expected, text] : cases) {
     SCOPED_TRACE(what);
     std::promise<std::string> seen;
     TestPrinter printer;
     printer.beforeResponse = [&](PrintExchange& exchange, AscAssociation& association) {
       DcmSocketConnection& connection = *association.upperLayer->connection;
-      const std::string part = answerTo(exchange).substr(0, bytesSent);
+      const std::string answer = answerTo(exchange);
+      const std::string part = answer.substr(0, bytesSent);
       EXPECT_EQ(connection.writeBytes(bytesOf(part)), static_cast<int32_t>(part.size()));
+      // Until the other end speaks or closes, which is read below.
+      for (size_t index = 0; index < bytesTrickled && !connection.isDataAvailable(3); ++index) {
+        EXPECT_EQ(connection.writeBytes(bytesOf(answer.substr(part.size() + index, 1))), 1);
+      }
       seen.set_value(readWhileSilent(connection));
       return false;
     };
