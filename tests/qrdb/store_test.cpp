@@ -532,6 +532,41 @@ TEST_F(Store, AFullDiskChangesNoNewIndex) {
   EXPECT_EQ(*failed, "");
 }
 
+/// Makes study 1.2 the oldest and writes the image to store, of `study` and `instance`. Says what
+/// went wrong, or nothing.
+std::string prepareEviction(DcmQRIndexHandle& index, const std::string& disk, const char* study,
+                            const char* instance) {
+  DcmQRStudyDescriptors studies;
+  if (index.DB_readStudyDescriptors(studies).bad()) return "no index to begin with";
+  findStudyInUse(studies, "1.2")->lastRecordDate -= 100;
+  DcmDataset image;
+  test::putAttributes(image, {{tag::StudyInstanceUID, study}, {tag::SOPInstanceUID, instance}});
+  if (index.DB_writeStudyDescriptors(studies).bad() ||
+      image.saveToFile(disk + "/image.dcm", XS_LittleEndianExplicit).bad()) {
+    return "no image";
+  }
+  return "";
+}
+
+/// Stores that image on the full disk and then once the filler has gone, and says what went
+/// wrong: the refused store must leave the instances `refused`, the other `stored`.
+std::string storeWithoutAndWithRoom(DcmQRIndexHandle& index, const std::string& disk,
+                                    const std::vector<std::string>& refused,
+                                    const std::vector<std::string>& stored) {
+  DcmQRDatabaseStatus status;
+  std::string wrong;
+  if (index.DB_storeRequest("", "", disk + "/image.dcm", status).good()) wrong += "stored;";
+  const RawIndex after(disk);
+  if (after.instanceUids() != refused || !after.isConsistent()) wrong += "index changed;";
+  fs::remove(disk + "/filler");
+  if (index.DB_storeRequest("", "", disk + "/image.dcm", status).bad()) {
+    wrong += "not stored with room;";
+  }
+  const RawIndex later(disk);
+  if (later.instanceUids() != stored || !later.isConsistent()) wrong += "not evicted with room;";
+  return wrong;
+}
+
 TEST_F(Store, AFullDiskRefusesBeforeAnythingGoesEvenWhereTheIndexHasHoles) {
   const struct {
     const char* holes;
@@ -556,16 +591,9 @@ TEST_F(Store, AFullDiskRefusesBeforeAnythingGoesEvenWhereTheIndexHasHoles) {
       // Two free places between the records; the study behind them is the oldest.
       fs::remove(RawIndex(disk).records[1].fileName);
       fs::remove(RawIndex(disk).records[2].fileName);
-      DcmQRStudyDescriptors studies;
-      if (index.DB_pruneInvalidRecords().bad() || index.DB_readStudyDescriptors(studies).bad()) {
-        return std::string("no index to begin with");
-      }
-      findStudyInUse(studies, "1.2")->lastRecordDate -= 100;
-      DcmDataset image;
-      test::putAttributes(image, {{tag::StudyInstanceUID, "1.3"}, {tag::SOPInstanceUID, "2.5"}});
-      if (index.DB_writeStudyDescriptors(studies).bad() ||
-          image.saveToFile(disk + "/image.dcm", XS_LittleEndianExplicit).bad()) {
-        return std::string("no image");
+      if (index.DB_pruneInvalidRecords().bad()) return std::string("no index to begin with");
+      if (std::string wrong = prepareEviction(index, disk, "1.3", "2.5"); !wrong.empty()) {
+        return wrong;
       }
       if (punchZeroPages(index.indexFilePath().str(), begin, end) == 0)
         return std::string("no hole");
@@ -573,23 +601,7 @@ TEST_F(Store, AFullDiskRefusesBeforeAnythingGoesEvenWhereTheIndexHasHoles) {
       // The room of the evicted files would otherwise hide the holes.
       index.enableQuotaSystem(false);
 
-      DcmQRDatabaseStatus status;
-      std::string wrong;
-      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).good()) wrong += "stored;";
-      const RawIndex after(disk);
-      if (after.instanceUids() != std::vector<std::string>{"2.1", "2.4"} || !after.isConsistent()) {
-        wrong += "index changed;";
-      }
-      fs::remove(disk + "/filler");
-      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).bad()) {
-        wrong += "not stored with room;";
-      }
-      const RawIndex stored(disk);
-      if (stored.instanceUids() != std::vector<std::string>{"2.1", "2.5"} ||
-          !stored.isConsistent()) {
-        wrong += "not evicted with room;";
-      }
-      return wrong;
+      return storeWithoutAndWithRoom(index, disk, {"2.1", "2.4"}, {"2.1", "2.5"});
     });
     if (!failed) GTEST_SKIP() << "no disk of our own";
     EXPECT_EQ(*failed, "") << holes;
@@ -626,37 +638,17 @@ TEST_F(Store, AFullDiskTakesNoRecordAwayThatEndsInAHole) {
       // The first place is the free one that the store takes; the one behind study 1.2 is free.
       fs::remove(RawIndex(disk).records[0].fileName);
       fs::remove(RawIndex(disk).records[6].fileName);
-      DcmQRStudyDescriptors studies;
-      if (index.DB_pruneInvalidRecords().bad() || index.DB_instanceReviewed(5).bad() ||
-          index.DB_readStudyDescriptors(studies).bad()) {
+      if (index.DB_pruneInvalidRecords().bad() || index.DB_instanceReviewed(5).bad()) {
         return std::string("no index to begin with");
       }
-      findStudyInUse(studies, "1.2")->lastRecordDate -= 100;
-      DcmDataset image;
-      test::putAttributes(image, {{tag::StudyInstanceUID, study}, {tag::SOPInstanceUID, instance}});
-      if (index.DB_writeStudyDescriptors(studies).bad() ||
-          image.saveToFile(disk + "/image.dcm", XS_LittleEndianExplicit).bad()) {
-        return std::string("no image");
+      if (std::string wrong = prepareEviction(index, disk, study, instance); !wrong.empty()) {
+        return wrong;
       }
       if (punchZeroPages(index.indexFilePath().str(), recordOffset(5), INT64_MAX) == 0)
         return std::string("no hole");
       if (!fillDisk(disk, 0)) return std::string("no room to fill");
 
-      DcmQRDatabaseStatus status;
-      std::string wrong;
-      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).good()) wrong += "stored;";
-      const RawIndex after(disk);
-      if (after.instanceUids() != std::vector<std::string>{"2.1", "2.2", "2.3", "2.4", "2.5"} ||
-          !after.isConsistent()) {
-        wrong += "index changed;";
-      }
-      fs::remove(disk + "/filler");
-      if (index.DB_storeRequest("", "", disk + "/image.dcm", status).bad()) {
-        wrong += "not stored with room;";
-      }
-      const RawIndex later(disk);
-      if (later.instanceUids() != stored || !later.isConsistent()) wrong += "not replaced;";
-      return wrong;
+      return storeWithoutAndWithRoom(index, disk, {"2.1", "2.2", "2.3", "2.4", "2.5"}, stored);
     });
     if (!failed) GTEST_SKIP() << "no disk of our own";
     EXPECT_EQ(*failed, "") << name;
